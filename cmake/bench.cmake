@@ -1,0 +1,10 @@
+# One benchmark program per .cpp in bench/ (bench/core_bench.cpp -> bench_core_bench).
+find_package(benchmark REQUIRED)
+file(GLOB BD_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+foreach(src ${BD_BENCH_SOURCES})
+  get_filename_component(stem ${src} NAME_WE)
+  add_executable(bench_${stem} ${src})
+  bd_link_game(bench_${stem})
+  target_link_libraries(bench_${stem} PRIVATE benchmark::benchmark)
+  bd_warnings(bench_${stem})
+endforeach()
