@@ -30,6 +30,9 @@ runtime::~runtime() {
   for (std::size_t i = 0; i < persistent_root_->child_count(); ++i) destroy(persistent_root_->child(i));
   flush_destroys();
   root_holder_.reset();
+  // Services go last, newest first, after every component that might still call them.
+  systems_.clear();
+  while (!services_.empty()) services_.pop_back();
   scheduler_.reset();
   g_current = previous_;
 }

@@ -18,6 +18,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -97,6 +100,25 @@ class runtime {
   void add_system(system* s);
   void remove_system(system* s);
 
+  // A service owned by this runtime, made on first use and destroyed after the scene with the
+  // runtime (pool, physics world, tweens). A service that is a system is stepped by the frame loop.
+  template <class T>
+  T& service() {
+    for (auto& s : services_)
+      if (s.type == std::type_index(typeid(T))) return *static_cast<T*>(s.ptr.get());
+    auto* t = new T();
+    services_.push_back({std::type_index(typeid(T)), std::shared_ptr<void>(t, [](void* p) { delete static_cast<T*>(p); })});
+    if constexpr (std::is_base_of_v<system, T>) add_system(t);
+    return *t;
+  }
+  // The service of type T if it was made, else null.
+  template <class T>
+  T* find_service() const {
+    for (auto& s : services_)
+      if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.ptr.get());
+    return nullptr;
+  }
+
   // Number of active components (those that get frame hooks).
   std::size_t active_component_count() const { return active_.size() - dead_active_; }
   // Number of live objects below the roots.
@@ -130,6 +152,11 @@ class runtime {
   std::string requested_scene_;
   bool scene_requested_ = false;
   runtime* previous_ = nullptr;
+  struct owned_service {
+    std::type_index type;
+    std::shared_ptr<void> ptr;
+  };
+  std::vector<owned_service> services_;
 };
 
 // Shorthands for game code.
