@@ -201,11 +201,17 @@ struct callable_traits<R (C::*)(A...)> {
   using params = std::tuple<A...>;
 };
 
+// Whether an operation takes the whole argument list as its one parameter.
+template <class P>
+struct takes_args : std::false_type {};
+template <class A>
+struct takes_args<std::tuple<A>> : std::is_same<std::decay_t<A>, args> {};
+
 template <class F, std::size_t... I>
 value call_with_args(F& f, const args& a, std::index_sequence<I...>) {
   using tr = callable_traits<F>;
   using P = typename tr::params;
-  if constexpr (std::tuple_size_v<P> == 1 && std::is_same_v<std::decay_t<std::tuple_element_t<0, P>>, args>) {
+  if constexpr (takes_args<P>::value) {
     if constexpr (std::is_void_v<typename tr::result>) {
       f(a);
       return {};

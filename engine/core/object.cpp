@@ -210,7 +210,8 @@ object* object::find(std::string_view path) const {
 
 std::string object::path() const {
   std::string p = name_;
-  for (const object* a = parent_; a && a->parent_; a = a->parent_) p = a->name_ + "/" + p;
+  // Stops below the scene containers (and below the root of a detached tree).
+  for (const object* a = parent_; a && a->parent_ && a->parent_->parent_; a = a->parent_) p = a->name_ + "/" + p;
   return p;
 }
 
