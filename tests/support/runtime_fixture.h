@@ -15,6 +15,7 @@ class runtime_fixture : public ::testing::Test {
   runtime_fixture() {
     eng::set_asset_root(BD_TEST_ASSETS);
     eng::clear_template_cache();
+    rt.set_scene_builder(eng::build_scene);
     logs().clear();
     eng::set_log_sink([](std::string_view l) { logs().emplace_back(l); });
   }
