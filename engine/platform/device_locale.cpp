@@ -1,0 +1,221 @@
+#include "engine/platform/device_locale.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace eng {
+
+namespace {
+
+constexpr const char* nbsp = "\xC2\xA0";         // U+00A0 no-break space
+constexpr const char* narrow_nbsp = "\xE2\x80\xAF";  // U+202F narrow no-break space
+constexpr const char* apostrophe = "\xE2\x80\x99";   // U+2019 right single quotation mark
+
+std::optional<number_format>& format_override() {
+  static std::optional<number_format> f;
+  return f;
+}
+
+bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+// The environment variable's value, or "" when it is unset.
+std::string_view env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string_view(v) : std::string_view();
+}
+
+// The first of the variables that is set and not empty ("" when none is).
+std::string_view first_env(std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (!env(n).empty()) return env(n);
+  return {};
+}
+
+struct tag_parts {
+  std::string language;  // lower case, "" when the tag names none
+  std::string region;    // upper case, may be ""
+};
+
+// Splits "de_DE.UTF-8", "zh-Hant-TW", "sr_RS@latin" into language and region; script subtags
+// (four letters) are skipped.
+tag_parts split_tag(std::string_view tag) {
+  const std::size_t cut = tag.find_first_of(".@");
+  if (cut != std::string_view::npos) tag = tag.substr(0, cut);
+  tag_parts out;
+  std::size_t i = 0;
+  int index = 0;
+  while (i <= tag.size()) {
+    std::size_t j = tag.find_first_of("-_", i);
+    if (j == std::string_view::npos) j = tag.size();
+    const std::string_view part = tag.substr(i, j - i);
+    bool letters = !part.empty();
+    bool digits = !part.empty();
+    for (char c : part) {
+      letters = letters && is_alpha(c);
+      digits = digits && is_digit(c);
+    }
+    if (index == 0) {
+      if (!letters || part.size() < 2 || part.size() > 8) return {};
+      for (char c : part) out.language += lower(c);
+    } else if (out.region.empty() && ((letters && part.size() == 2) || (digits && part.size() == 3))) {
+      for (char c : part) out.region += upper(c);
+    }
+    ++index;
+    i = j + 1;
+  }
+  // "C" fails the two-letter minimum above; "POSIX" is a word, not a language
+  if (out.language == "posix") return {};
+  return out;
+}
+
+bool starts_with_at(std::string_view s, std::size_t i, std::string_view what) {
+  return !what.empty() && s.substr(i, what.size()) == what;
+}
+
+bool is_ws(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
+std::string language_from_posix_locale(std::string_view locale) {
+  const tag_parts p = split_tag(locale);
+  if (p.language.empty()) return {};
+  return p.region.empty() ? p.language : p.language + "-" + p.region;
+}
+
+std::string language_from_environment() {
+  return language_from_posix_locale(first_env({"LC_ALL", "LC_MESSAGES", "LANG"}));
+}
+
+number_format invariant_number_format() { return number_format{".", ","}; }
+
+number_format number_format_for_language(std::string_view tag) {
+  const tag_parts p = split_tag(tag);
+  const std::string& l = p.language;
+  const std::string& r = p.region;
+  // Regions whose separators differ from their language's
+  if (l == "de" && (r == "CH" || r == "LI")) return {".", apostrophe};
+  if (l == "es" && (r == "MX" || r == "US" || r == "419")) return {".", ","};
+  if (l == "pt" && r == "PT") return {",", nbsp};
+  if (l == "fr" && r == "CA") return {",", nbsp};
+  if (l == "en" && r == "ZA") return {",", nbsp};
+  for (const char* x : {"de", "es", "it", "pt", "nl", "id", "tr", "da", "el", "ro", "hr", "sl", "sr", "vi"})
+    if (l == x) return {",", "."};
+  for (const char* x : {"ru", "uk", "be", "pl", "cs", "sk", "fi", "sv", "nb", "no", "hu", "bg", "lt", "lv", "et"})
+    if (l == x) return {",", nbsp};
+  if (l == "fr") return {",", narrow_nbsp};
+  // en, ko, ja, zh, th, hi, he, ms, fil and every language we do not know
+  return invariant_number_format();
+}
+
+number_format device_number_format() {
+  if (format_override()) return *format_override();
+  return number_format_for_language(language_from_posix_locale(first_env({"LC_ALL", "LC_NUMERIC", "LANG"})));
+}
+
+void set_number_format_override(std::optional<number_format> fmt) { format_override() = std::move(fmt); }
+
+bool scan_number(std::string_view s, const number_format& fmt, number_parts& out) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && is_ws(s[b])) ++b;
+  while (e > b && is_ws(s[e - 1])) --e;
+  s = s.substr(b, e - b);
+
+  bool negative = false;
+  int signs = 0;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    ++signs;
+    s.remove_prefix(1);
+  }
+  if (!s.empty() && (s.back() == '+' || s.back() == '-')) {
+    negative = s.back() == '-';
+    ++signs;
+    s.remove_suffix(1);
+  }
+  if (signs > 1) return false;
+
+  const std::string_view dec = fmt.decimal;
+  std::string_view group = fmt.group;
+  if (group == dec) group = {};
+  const bool space_groups = group == nbsp || group == narrow_nbsp;
+
+  // Integer part: a run of digits, possibly grouped
+  std::string int_digits;
+  std::size_t i = 0;
+  std::size_t run = 0;  // digits since the start or the last group separator
+  bool grouped = false;
+  while (i < s.size()) {
+    if (is_digit(s[i])) {
+      int_digits += s[i++];
+      ++run;
+      continue;
+    }
+    std::size_t glen = 0;
+    if (starts_with_at(s, i, group)) glen = group.size();
+    else if (space_groups && s[i] == ' ') glen = 1;
+    if (glen == 0) break;
+    // A separator must close a first group of 1-3 digits or a later group of exactly 3
+    if (grouped ? run != 3 : (run < 1 || run > 3)) return false;
+    grouped = true;
+    run = 0;
+    i += glen;
+  }
+  if (grouped && run != 3) return false;
+
+  std::string frac_digits;
+  if (starts_with_at(s, i, dec)) {
+    i += dec.size();
+    while (i < s.size() && is_digit(s[i])) frac_digits += s[i++];
+  }
+  if (i != s.size()) return false;
+  if (int_digits.empty() && frac_digits.empty()) return false;
+  out.negative = negative;
+  out.int_digits = std::move(int_digits);
+  out.frac_digits = std::move(frac_digits);
+  return true;
+}
+
+std::string format_fixed(double value, int decimals, const number_format& fmt) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+  if (decimals < 0) decimals = 0;
+  if (decimals > 30) decimals = 30;
+  // 1e308 in fixed notation with 30 decimals is under 350 characters
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  std::string text(buf, r.ptr);
+  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  const std::size_t dot = text.find('.');
+  if (dot != std::string::npos) text.replace(dot, 1, fmt.decimal);
+  return text;
+}
+
+bool parse_float(std::string_view text, const number_format& fmt, double& out) {
+  number_parts p;
+  if (!scan_number(text, fmt, p)) return false;
+  std::string plain;
+  plain.reserve(p.int_digits.size() + p.frac_digits.size() + 3);
+  if (p.negative) plain += '-';
+  plain += p.int_digits.empty() ? "0" : p.int_digits;
+  if (!p.frac_digits.empty()) plain += '.' + p.frac_digits;
+  double v = 0;
+  const auto r = std::from_chars(plain.data(), plain.data() + plain.size(), v);
+  // Out of range (beyond 1.8e308) is refused rather than turned into an infinity
+  if (r.ec != std::errc() || r.ptr != plain.data() + plain.size()) return false;
+  out = v;
+  return true;
+}
+
+bool parse_float_any(std::string_view text, const number_format& fmt, double& out) {
+  if (parse_float(text, fmt, out)) return true;
+  for (const char* sep : {".", ","})
+    if (fmt.decimal != sep && parse_float(text, number_format{sep, ""}, out)) return true;
+  return false;
+}
+
+}  // namespace eng
