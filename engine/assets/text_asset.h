@@ -10,6 +10,11 @@ namespace eng {
 const std::string& asset_root();
 void set_asset_root(std::string root);
 
+// A further folder searched after the asset root (files made at build time, such as sounds).
+void add_asset_search_root(std::string root);
+// Full path of the file at `relative_path` in the first root that has it, or nothing.
+std::optional<std::string> resolve_asset_path(std::string_view relative_path);
+
 // Whole text of the file at `relative_path` below the asset root, or nothing when it cannot be read
 // (one log line names the file).
 std::optional<std::string> read_text_asset(std::string_view relative_path);
