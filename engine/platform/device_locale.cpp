@@ -1,5 +1,6 @@
 #include "engine/platform/device_locale.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -183,15 +184,30 @@ bool scan_number(std::string_view s, const number_format& fmt, number_parts& out
 std::string format_fixed(double value, int decimals, const number_format& fmt) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
-  if (decimals < 0) decimals = 0;
-  if (decimals > 30) decimals = 30;
-  // 1e308 in fixed notation with 30 decimals is under 350 characters
-  char buf[400];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-  std::string text(buf, r.ptr);
-  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
-  const std::size_t dot = text.find('.');
-  if (dot != std::string::npos) text.replace(dot, 1, fmt.decimal);
+  decimals = std::clamp(decimals, 0, 30);
+  // The exact decimal expansion of the double (at most 309 integer digits and 1074 decimals), then
+  // rounded half away from zero at `decimals`: 0.125 gives 0.13, while 2.675 (really 2.67499...)
+  // gives 2.67
+  static constexpr int exact_decimals = 1074;
+  char buf[1500];
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, exact_decimals);
+  std::string_view exact(buf, std::size_t(r.ptr - buf));
+  const std::size_t dot = exact.find('.');
+  std::string digits(exact.substr(0, dot));
+  digits.append(exact.substr(dot + 1, std::size_t(decimals)));
+  if (exact[dot + 1 + std::size_t(decimals)] >= '5') {
+    std::size_t k = digits.size();
+    while (k > 0 && digits[k - 1] == '9') digits[--k] = '0';
+    if (k == 0) digits.insert(digits.begin(), '1');
+    else ++digits[k - 1];
+  }
+  std::string text;
+  if (std::signbit(value) && digits.find_first_not_of('0') != std::string::npos) text += '-';
+  text.append(digits, 0, digits.size() - std::size_t(decimals));
+  if (decimals > 0) {
+    text += fmt.decimal;
+    text.append(digits, digits.size() - std::size_t(decimals));
+  }
   return text;
 }
 

@@ -57,15 +57,17 @@ struct number_parts {
 // decimal separator, accepts no grouping at all.
 bool scan_number(std::string_view text, const number_format& fmt, number_parts& out);
 
-// Fixed point with exactly `decimals` decimals (0-30), rounded to nearest from the exact binary
-// value, with the format's decimal separator and no group separators: 12.345 with 2 -> "12.35"
-// ("12,35" in a comma format). A value that rounds to zero has no sign; NaN and infinities give
+// Fixed point with exactly `decimals` decimals (0-30), the exact binary value rounded half away
+// from zero, with the format's decimal separator and no group separators: 12.5 with 2 -> "12.50"
+// ("12,50" in a comma format). A value that rounds to zero has no sign; NaN and infinities give
 // "NaN", "Infinity" and "-Infinity".
 std::string format_fixed(double value, int decimals, const number_format& fmt);
 // Parses the forms of scan_number into the nearest double; false (and `out` untouched) otherwise.
 bool parse_float(std::string_view text, const number_format& fmt, double& out);
 // parse_float in `fmt`, then with '.' and then ',' as the decimal separator (whichever differs from
-// fmt's) and no grouping, so that a number stored under one locale reads back under another.
+// fmt's) and no grouping, so that a number stored under one locale reads back under another. A text
+// with exactly three digits after its only '.' or ',' reads as grouped where that is the group
+// separator, so stored numbers should not have three decimals (best times have two).
 bool parse_float_any(std::string_view text, const number_format& fmt, double& out);
 
 }  // namespace eng
