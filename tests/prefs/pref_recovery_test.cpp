@@ -36,15 +36,17 @@ void make_store(const std::string& path) {
   for (int i = 0; i < 200; ++i) s->set_text("key" + std::to_string(i), std::string(200, char('a' + i % 26)));
 }
 
-// Files in dir whose name starts with the store's name followed by ".corrupt-".
+// Files in dir that the store was moved to: its main file, and those ending in suffix.
 std::vector<fs::path> moved_files(const fs::path& dir, const std::string& suffix = "") {
+  auto ends_with = [](const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+  };
   std::vector<fs::path> out;
   for (const auto& e : fs::directory_iterator(dir)) {
     const std::string name = e.path().filename().string();
-    if (name.rfind("prefs.sqlite3.corrupt-", 0) == 0 && name.size() >= suffix.size() &&
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
-      out.push_back(e.path());
-    }
+    if (name.rfind("prefs.sqlite3.corrupt-", 0) != 0) continue;
+    const bool sidecar = ends_with(name, "-wal") || ends_with(name, "-shm") || ends_with(name, "-journal");
+    if (suffix.empty() ? !sidecar : ends_with(name, suffix)) out.push_back(e.path());
   }
   return out;
 }
@@ -52,6 +54,7 @@ std::vector<fs::path> moved_files(const fs::path& dir, const std::string& suffix
 struct bad_case {
   const char* name;
   std::function<void(const std::string& path)> make;
+  friend void PrintTo(const bad_case& c, std::ostream* os) { *os << c.name; }
 };
 
 const bad_case k_bad_files[] = {
@@ -103,7 +106,7 @@ TEST_P(bad_store_file, is_kept_aside_and_a_fresh_store_starts) {
   write_file(path + "-wal", random_bytes(1000, 3));
   const std::string bytes = read_file(path);
   const std::string wal_bytes = read_file(path + "-wal");
-  lines_before_open = lines().size();
+  const std::size_t lines_before_open = lines().size();
 
   {
     auto s = eng::open_pref_store(path);
@@ -118,11 +121,11 @@ TEST_P(bad_store_file, is_kept_aside_and_a_fresh_store_starts) {
 
   const auto moved = moved_files(dir);
   const auto moved_wal = moved_files(dir, "-wal");
+  ASSERT_EQ(moved.size(), 1u);
   ASSERT_EQ(moved_wal.size(), 1u);
-  ASSERT_EQ(moved.size(), 2u);  // the file and its WAL
-  const fs::path main_file = moved[0] == moved_wal[0] ? moved[1] : moved[0];
-  EXPECT_NE(line.find(main_file.filename().string()), std::string::npos) << line;
-  EXPECT_EQ(read_file(main_file), bytes);
+  EXPECT_EQ(moved_wal[0].string(), moved[0].string() + "-wal");
+  EXPECT_NE(line.find(moved[0].filename().string()), std::string::npos) << line;
+  EXPECT_EQ(read_file(moved[0]), bytes);
   EXPECT_EQ(read_file(moved_wal[0]), wal_bytes);
 
   // The fresh store is a good one: it opens quietly and kept the new value.

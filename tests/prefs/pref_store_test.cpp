@@ -41,14 +41,14 @@ const int_case k_ints[] = {
     {"minus", -1},
     {"min", std::numeric_limits<std::int32_t>::min()},
     {"max", std::numeric_limits<std::int32_t>::max()},
-    {"bestStage", 51},
+    {"stage", 51},
 };
 const text_case k_texts[] = {
     {"empty", ""},
     {"timeScore10", "23.40"},
     {"unicode", "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8F\x81"},
     {"sql", "'); DELETE FROM prefs; SELECT ('"},
-    {"nul", "a\0b\0"s},
+    {"nul_text", "a\0b\0"s},
     {"long", std::string(100000, 'x')},
 };
 
@@ -65,12 +65,14 @@ TEST_P(pref_store_kinds, values_round_trip_verbatim) {
   auto s = open();
   for (const auto& c : k_ints) s->set_int(c.key, c.value);
   for (const auto& c : k_texts) s->set_text(c.key, c.value);
-  for (std::size_t i = 0; i < std::size(k_odd_keys); ++i) s->set_text(k_odd_keys[i], k_odd_keys[i] + "=" + char('a' + i));
+  // Each odd key holds a value of its own, so that two keys the store confused would show.
+  auto value_of = [](std::size_t i) { return k_odd_keys[i] + "=" + char('a' + i); };
+  for (std::size_t i = 0; i < std::size(k_odd_keys); ++i) s->set_text(k_odd_keys[i], value_of(i));
   for (const auto& c : k_ints) EXPECT_EQ(s->get_int(c.key, 7), c.value) << c.key;
   for (const auto& c : k_texts) EXPECT_EQ(s->get_text(c.key, "def"), c.value) << c.key;
   for (std::size_t i = 0; i < std::size(k_odd_keys); ++i) {
     EXPECT_TRUE(s->has(k_odd_keys[i])) << k_odd_keys[i];
-    EXPECT_EQ(s->get_text(k_odd_keys[i], "def"), k_odd_keys[i] + "=" + char('a' + i)) << k_odd_keys[i];
+    EXPECT_EQ(s->get_text(k_odd_keys[i], "def"), value_of(i)) << k_odd_keys[i];
   }
   // Keys that differ only after a NUL byte or by case stay apart.
   EXPECT_FALSE(s->has("nul"s));

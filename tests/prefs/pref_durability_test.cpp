@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/prefs/pref_store.h"
+#include "tests/prefs/db_tools_sqlite.h"
+#include "tests/prefs/prefs_fixture.h"
+
+namespace {
+
+using prefs_test::prefs_fixture;
+
+std::string key_of(std::int32_t i) { return "k" + std::to_string(i); }
+
+// The child's loop: each write committed, then its number reported through the pipe.
+[[noreturn]] void write_until_killed(const std::string& path, int report_fd) {
+  auto s = eng::open_pref_store(path);
+  for (std::int32_t i = 0; i < 10'000'000; ++i) {
+    // Ints and texts alternate so that both kinds of write are caught mid-way.
+    if (i % 2) {
+      s->set_text(key_of(i), std::to_string(i));
+    } else {
+      s->set_int(key_of(i), i);
+    }
+    if (write(report_fd, &i, sizeof i) != sizeof i) std::_Exit(1);
+  }
+  std::_Exit(0);
+}
+
+bool read_number(int fd, std::int32_t& out) {
+  std::size_t got = 0;
+  auto* p = reinterpret_cast<char*>(&out);
+  while (got < sizeof out) {
+    const ssize_t n = read(fd, p + got, sizeof out - got);
+    if (n <= 0) return false;
+    got += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+TEST_F(prefs_fixture, every_reported_write_survives_kill_9) {
+  constexpr std::int32_t k_kill_after = 2000;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    write_until_killed(path, fds[1]);
+  }
+  close(fds[1]);
+  std::int32_t last = -1, n = 0;
+  bool killed = false;
+  // Numbers still in the pipe after the kill were committed too: read to the end.
+  while (read_number(fds[0], n)) {
+    ASSERT_EQ(n, last + 1);
+    last = n;
+    if (!killed && last >= k_kill_after) killed = kill(child, SIGKILL) == 0;
+  }
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended before the kill";
+  ASSERT_GE(last, k_kill_after);
+
+  EXPECT_EQ(prefs_test::integrity_check(path), "ok");
+  auto s = eng::open_pref_store(path);
+  std::int32_t lost = 0;
+  for (std::int32_t i = 0; i <= last; ++i) {
+    const bool kept = i % 2 ? s->get_text(key_of(i), "") == std::to_string(i) : s->get_int(key_of(i), -1) == i;
+    if (!kept) ++lost;
+  }
+  EXPECT_EQ(lost, 0) << "of " << last + 1 << " reported writes";
+  EXPECT_TRUE(lines().empty()) << lines().front();
+  EXPECT_EQ(prefs_test::integrity_check(path), "ok");
+}
+
+// Runs in a forked child (the fixture's log capture is inherited): the file size limit makes a large write
+// fail as a full disk would.
+[[noreturn]] void write_past_file_limit(const std::string& path) {
+  eng::set_log_quiet(false);
+  auto s = eng::open_pref_store(path);
+  s->set_int("before", 1);
+  signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{256 * 1024, 256 * 1024};
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
+  s->set_text("big", std::string(1 << 20, 'x'));
+  // The failed write changed nothing, and later writes that fit still commit.
+  s->set_int("after", 2);
+  const bool ok = s->get_int("before", 0) == 1 && !s->has("big") && s->get_int("after", 0) == 2 &&
+                  prefs_test::captured_lines().size() == 1;
+  std::_Exit(ok ? 0 : 1);
+}
+
+TEST_F(prefs_fixture, a_failing_write_logs_one_line_and_the_store_carries_on) {
+  EXPECT_EXIT(write_past_file_limit(path), testing::ExitedWithCode(0),
+              "\\[prefs\\] could not write big to ");
+}
+
+}  // namespace
