@@ -67,6 +67,8 @@ std::unique_ptr<object> copy_rec(const object& src, remap_table& table, std::vec
 
 object::object(std::string name) : name_(std::move(name)), stamp_(++g_stamp) {}
 
+std::uint64_t object::latest_world_stamp() { return g_stamp; }
+
 object::~object() {
   kill_references();
   children_.clear();

@@ -96,6 +96,8 @@ class object : public detail::ref_target {
   void rotate_local(vec3 degrees);
   // Changes whenever this object's world placement may have changed.
   std::uint64_t world_stamp() const { return stamp_; }
+  // The newest stamp handed out to any object: while it is unchanged, no placement changed anywhere.
+  static std::uint64_t latest_world_stamp();
 
   // --- components ---
   std::size_t component_count() const { return components_.size(); }
