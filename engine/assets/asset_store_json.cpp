@@ -158,6 +158,8 @@ class json_field_visitor final : public field_visitor {
             if (!read_vec(j, 2, &p->x)) bad(name, "expected [x, y]");
           } else if constexpr (std::is_same_v<P, vec3*>) {
             if (!read_vec(j, 3, &p->x)) bad(name, "expected [x, y, z]");
+          } else if constexpr (std::is_same_v<P, vec4*>) {
+            if (!read_vec(j, 4, &p->x)) bad(name, "expected [x, y, z, w]");
           } else if constexpr (std::is_same_v<P, quat*>) {
             vec3 e;
             if (read_vec(j, 3, &e.x)) *p = euler_to_quat(e);

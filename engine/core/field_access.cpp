@@ -165,6 +165,8 @@ value read_field(const field_ref& f) {
           return value(tidy(*p));
         } else if constexpr (std::is_same_v<P, vec2*>) {
           return value(value::list{value(tidy(p->x)), value(tidy(p->y))});
+        } else if constexpr (std::is_same_v<P, vec4*>) {
+          return value(value::list{value(tidy(p->x)), value(tidy(p->y)), value(tidy(p->z)), value(tidy(p->w))});
         } else if constexpr (std::is_same_v<P, quat*>) {
           return value(quat_to_euler(*p));
         } else if constexpr (std::is_same_v<P, enum_field>) {
@@ -221,6 +223,11 @@ bool write_field(const field_ref& f, const value& v) {
           float x[3];
           if (!numbers_of(v, 3, x)) return false;
           *p = {x[0], x[1], x[2]};
+          return true;
+        } else if constexpr (std::is_same_v<P, vec4*>) {
+          float x[4];
+          if (!numbers_of(v, 4, x)) return false;
+          *p = {x[0], x[1], x[2], x[3]};
           return true;
         } else if constexpr (std::is_same_v<P, quat*>) {
           float x[4];

@@ -48,7 +48,7 @@ struct list_field {
 };
 
 struct field_ref {
-  std::variant<bool*, int*, float*, double*, std::string*, vec2*, vec3*, quat*, color*, enum_field, ref_field,
+  std::variant<bool*, int*, float*, double*, std::string*, vec2*, vec3*, vec4*, quat*, color*, enum_field, ref_field,
                template_ref*, list_field>
       f;
 };
