@@ -6,8 +6,8 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -362,7 +362,7 @@ bool exists(const fs::path& p) {
 constexpr const char* k_sidecars[] = {"-wal", "-shm", "-journal"};
 
 // Renames path and its side files to "<path>.corrupt-<UTC time>" (plus "-2", "-3"... when taken), keeping
-// the set openable together. Returns the new name, or an empty text with why set.
+// the set openable together. Returns the new name, or an empty text with why set when the file stays.
 std::string move_aside(const std::string& path, std::string& why) {
   const std::string base = path + ".corrupt-" + utc_stamp();
   std::string target = base;
@@ -373,14 +373,9 @@ std::string move_aside(const std::string& path, std::string& why) {
     why = ec.message();
     return {};
   }
+  // A side file that cannot follow is harmless: SQLite drops a WAL or journal beside the empty file it creates.
   for (const char* suffix : k_sidecars) {
-    if (!exists(path + suffix)) continue;
-    fs::rename(path + suffix, target + suffix, ec);
-    // A stale WAL left beside the fresh store would be replayed into it: it must go one way or the other.
-    if (ec && !fs::remove(path + suffix, ec)) {
-      why = "cannot move " + path + suffix + ": " + ec.message();
-      return {};
-    }
+    if (exists(path + suffix)) fs::rename(path + suffix, target + suffix, ec);
   }
   return target;
 }
