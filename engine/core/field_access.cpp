@@ -17,6 +17,7 @@ template_lookup g_template_lookup = nullptr;
 // A float as the shortest double that prints like it (0.1f reads as 0.1, not 0.10000000149).
 double tidy(float f) {
   if (!std::isfinite(f)) return double(f);
+  if (f == 0) return 0.0;  // no "-0"
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, f);
   double d = f;
@@ -148,6 +149,15 @@ bool write_enum(const enum_field& e, const value& v) {
   return true;
 }
 
+// Euler angles derived from rotations, snapped to 1e-4 degrees so that 45 does not read 45.000004.
+vec3 snapped_euler(vec3 e) {
+  for (int i = 0; i < 3; ++i) {
+    float a = std::round(e[i] * 1e4f) / 1e4f;
+    e[i] = a == 0 || a == 360 ? 0.0f : a;
+  }
+  return e;
+}
+
 }  // namespace
 
 void set_template_lookup(template_lookup fn) { g_template_lookup = fn; }
@@ -168,7 +178,7 @@ value read_field(const field_ref& f) {
         } else if constexpr (std::is_same_v<P, vec4*>) {
           return value(value::list{value(tidy(p->x)), value(tidy(p->y)), value(tidy(p->z)), value(tidy(p->w))});
         } else if constexpr (std::is_same_v<P, quat*>) {
-          return value(quat_to_euler(*p));
+          return value(snapped_euler(quat_to_euler(*p)));
         } else if constexpr (std::is_same_v<P, enum_field>) {
           const int i = p.get(p.p);
           const bool named = i >= 0 && std::size_t(i) < p.names.size();
@@ -368,9 +378,9 @@ std::optional<value> get_builtin(object& o, std::string_view n) {
   if (n == "active") return value(o.active_self());
   if (n == "active_in_hierarchy") return value(o.active_in_hierarchy());
   if (n == "position") return value(o.position());
-  if (n == "euler") return value(o.euler());
+  if (n == "euler") return value(snapped_euler(o.euler()));
   if (n == "local_position") return value(o.local_position());
-  if (n == "local_euler") return value(o.local_euler());
+  if (n == "local_euler") return value(snapped_euler(o.local_euler()));
   if (n == "local_scale") return value(o.local_scale());
   if (n == "parent") return object_value(o.parent());
   if (n == "children") {
