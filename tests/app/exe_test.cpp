@@ -1,0 +1,107 @@
+// The real bumpdrive executable: exit statuses, the seed line, the stage option, --screenshot.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct run_result {
+  int status = -1;
+  std::vector<std::string> out;
+  std::string err;
+};
+
+std::string read_all(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class exe : public ::testing::Test {
+ protected:
+  exe() : dir(fs::temp_directory_path() / ("bd_exe_" + std::to_string(::getpid()))) { fs::create_directories(dir); }
+  ~exe() override { fs::remove_all(dir); }
+
+  // Runs bumpdrive with `args` and, when given, a script file holding `script`.
+  run_result run(const std::string& args, const std::string& script = {}) {
+    std::string cmd = std::string(BD_BUMPDRIVE_EXE) + " " + args;
+    if (!script.empty()) {
+      std::ofstream(dir / "s.txt") << script;
+      cmd += " --script " + (dir / "s.txt").string();
+    }
+    cmd += " > " + (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
+    run_result r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::istringstream lines(read_all(dir / "out.txt"));
+    for (std::string l; std::getline(lines, l);) r.out.push_back(l);
+    r.err = read_all(dir / "err.txt");
+    return r;
+  }
+  fs::path dir;
+};
+
+const std::string k_demo = "--headless --scene demo --prefs :memory: --seed 42";
+
+TEST_F(exe, a_passing_script_exits_0_with_its_lines_and_logs_the_seed) {
+  auto r = run(k_demo, "pref_set bestStage int 7\npref_get bestStage\nexpect hero.name == hero\nframes 5\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, (std::vector<std::string>{R"({"pref":"bestStage","value":7})",
+                                             R"({"expect":"hero.name == hero","ok":true,"value":"hero"})"}));
+  EXPECT_NE(r.err.find("[app] seed 42"), std::string::npos) << r.err;
+}
+
+TEST_F(exe, exit_statuses_follow_the_worst_line) {
+  struct status_case {
+    const char* script;
+    int status;
+  } cases[] = {
+      {"expect hero.name == nobody\n", 1},
+      {"no_such_command\nexpect hero.name == hero\n", 2},
+      {"expect hero.name == nobody\nget hero.no_field\n", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    auto r = run(k_demo, c.script);
+    EXPECT_EQ(r.status, c.status);
+  }
+}
+
+TEST_F(exe, the_prefs_file_keeps_values_between_runs) {
+  const std::string prefs = "--headless --scene demo --prefs " + (dir / "p.sqlite3").string();
+  EXPECT_EQ(run(prefs, "pref_set name text \"Bo Day\"\n").status, 0);
+  auto r = run(prefs, "pref_get name\n");
+  EXPECT_EQ(r.out, (std::vector<std::string>{R"({"pref":"name","value":"Bo Day"})"}));
+}
+
+TEST_F(exe, stage_play_and_bad_options_exit_2) {
+  auto stage = run("--headless --stage 3 --seed 5 --autopilot");
+  EXPECT_EQ(stage.status, 2);
+  EXPECT_EQ(stage.out, (std::vector<std::string>{R"({"error":"stage play is not available yet"})"}));
+  EXPECT_EQ(run("--headless --frobnicate").status, 2);
+  EXPECT_EQ(run("--headless --screen 12").status, 2);
+  EXPECT_EQ(run("--headless --script " + (dir / "missing.txt").string()).status, 2);
+}
+
+TEST_F(exe, a_timed_screenshot_writes_the_png_and_a_bounded_run_ends) {
+  const std::string shot = (dir / "shot.png").string();
+  auto r = run(k_demo + " --screen 64x32 --screenshot " + shot + " --at 0.5 --frames 10");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, (std::vector<std::string>{R"({"screenshot":")" + shot + R"("})"}));
+  const std::string png = read_all(shot);
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_EQ(std::uint8_t(png[19]), 64);  // width, big-endian
+  EXPECT_EQ(std::uint8_t(png[23]), 32);  // height
+}
+
+}  // namespace
