@@ -70,11 +70,12 @@ void value_manager::load(const csv_table& table) {
       if (ok) put(dic_int, c, i, 'i');
     } else if (t == "f") {
       double d = 0;
-      ok = eng::parse_float(v, fmt, d);
+      // The tables are written with a decimal point: a device format that refuses it falls back.
+      ok = eng::parse_float_any(v, fmt, d);
       if (ok) put(dic_float, c, float(d), 'f');
     } else if (t == "d") {
       decimal d;
-      ok = decimal::parse(v, fmt, d);
+      ok = decimal::parse(v, fmt, d) || decimal::parse(v, eng::invariant_number_format(), d);
       if (ok) put(dic_decimal, c, d, 'd');
     } else if (t == "s") {
       put(dic_string, c, v, 's');

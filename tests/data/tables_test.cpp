@@ -42,6 +42,14 @@ TEST(value_manager_rows, types_defaults_and_skipped_rows) {
   EXPECT_EQ(value_manager::ar.size(), 12u);  // the final empty line is a row, skipped by the maps
 }
 
+TEST(value_manager_rows, decimals_written_with_a_point_read_under_a_comma_locale) {
+  const eng::number_format comma{",", "."};
+  value_manager::load(CSVReader::Parse("code,type,value\nf,f,2.5\nd,d,48.00\nc,f,\"1,5\"\n", comma));
+  EXPECT_FLOAT_EQ(value_manager::getFloat("f"), 2.5f);
+  EXPECT_FLOAT_EQ(value_manager::getFloat("c"), 1.5f);
+  EXPECT_EQ(value_manager::getDecimal("d").text(eng::invariant_number_format()), "48.00");
+}
+
 TEST(stage_manager_rows, rows_by_code) {
   stage_manager::load(parse("code,name\n1,First\n2,Second\n"));
   EXPECT_EQ(stage_manager::cell("2", "name"), "Second");
