@@ -126,10 +126,10 @@ void tween_manager::late_frame() {
   if (!(dt > 0)) return;  // time scale 0: nothing moves, nothing is written
   const long long frame = rt_->time().frame_count;
   stepping_ = true;
-  // By index, holding each state: completion callbacks may begin tweens (appended, and they wait for
-  // the next frame) or stop them (marked dead, removed below).
+  // By index: completion callbacks may begin tweens (appended, and they wait for the next frame) or
+  // stop them (marked dead; nothing is removed before the loop ends, so the states stay put).
   for (std::size_t i = 0; i < tweens_.size(); ++i) {
-    std::shared_ptr<detail::tween_state> s = tweens_[i];
+    detail::tween_state* s = tweens_[i].get();
     if (s->dead) continue;
     object* o = s->target.get();
     if (!o) {
