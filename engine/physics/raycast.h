@@ -1,0 +1,39 @@
+#pragma once
+// Ray casts against the colliders of the current runtime's physics world.
+#include <limits>
+#include <optional>
+
+#include "engine/core/math.h"
+#include "engine/physics/layers.h"
+
+namespace eng {
+
+class object;
+class collider;
+class rigid_body;
+
+// The nearest collider along a ray.
+struct raycast_hit {
+  eng::collider* collider = nullptr;   // the collider hit
+  eng::object* object = nullptr;       // the collider's object
+  eng::rigid_body* body = nullptr;     // the collider's rigid body; null for a static collider
+  eng::object* body_object = nullptr;  // the object of that body; null for a static collider
+  vec3 point{0};                       // world point of the hit
+  vec3 normal{0};                      // unit surface normal at the hit, world space
+  float distance = 0;                  // from the ray's origin, units
+
+  // The object a hit stands for: the body's object when the collider has a body, else its own.
+  eng::object* hit_object() const { return body_object ? body_object : object; }
+};
+
+namespace physics {
+
+// The first collider on a layer of `mask` met by the ray from `origin` along `direction` (need not be
+// unit length) within `max_distance` units. Triggers are skipped unless `hit_triggers`; a collider
+// whose surface encloses the origin is not hit. Nothing without a runtime or for a zero direction.
+std::optional<raycast_hit> raycast(vec3 origin, vec3 direction,
+                                   float max_distance = std::numeric_limits<float>::infinity(),
+                                   layer_mask mask = all_layers, bool hit_triggers = false);
+
+}  // namespace physics
+}  // namespace eng

@@ -1,0 +1,653 @@
+#include "engine/physics/world_bullet.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/physics/convert_bullet.h"
+
+namespace eng {
+
+using detail::body_rec;
+using detail::body_settings;
+using detail::collider_rec;
+using detail::collider_settings;
+
+namespace {
+
+// Contacts use the mean of both colliders' friction and bounciness.
+btScalar mean_friction(const btCollisionObject* a, const btCollisionObject* b) {
+  return 0.5f * (a->getFriction() + b->getFriction());
+}
+btScalar mean_restitution(const btCollisionObject* a, const btCollisionObject* b) {
+  return 0.5f * (a->getRestitution() + b->getRestitution());
+}
+
+collider_settings settings_of(const collider& c) {
+  return {c.shape(), c.is_trigger(), c.friction(), c.bounciness()};
+}
+
+body_settings settings_of(const rigid_body& b) {
+  body_settings s;
+  s.mass = b.mass();
+  s.drag = b.drag();
+  s.angular_drag = b.angular_drag();
+  s.max_angular_velocity = b.max_angular_velocity();
+  s.gravity = b.use_gravity();
+  s.kinematic = b.is_kinematic();
+  for (int i = 0; i < 3; ++i) {
+    s.freeze_position[i] = b.position_frozen(eng::axis(i));
+    s.freeze_rotation[i] = b.rotation_frozen(eng::axis(i));
+  }
+  return s;
+}
+
+// Bullet keeps (1 - d)^step of the velocity per step; our drag keeps 1 / (1 + drag · step).
+float bullet_damping(float drag, float step) {
+  if (drag <= 0 || step <= 0) return 0;
+  return 1 - std::pow(1 + drag * step, -1 / step);
+}
+
+mat4 scale_matrix(vec3 s) {
+  mat4 m(1);
+  m[0][0] = s.x;
+  m[1][1] = s.y;
+  m[2][2] = s.z;
+  return m;
+}
+
+float usable_mass(const body_rec& b) { return b.settings.mass > 0 ? b.settings.mass : 1.0f; }
+
+void clamp_angular_speed(btRigidBody& bt, float max_speed) {
+  if (max_speed < 0) return;
+  const btVector3 w = bt.getAngularVelocity();
+  const btScalar len2 = w.length2();
+  if (len2 > max_speed * max_speed) bt.setAngularVelocity(w * (max_speed / std::sqrt(len2)));
+}
+
+template <class T>
+void erase_value(std::vector<T*>& v, T* x) {
+  v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+
+}  // namespace
+
+// --- the world ---
+
+physics_world::impl::impl() {
+  gCalculateCombinedFrictionCallback = mean_friction;
+  gCalculateCombinedRestitutionCallback = mean_restitution;
+  // Box pairs use the general convex algorithm: its contact points persist between steps and start
+  // just before the boxes touch, so a resting or sliding pair does not flicker in and out of contact
+  // (Bullet's box-box detector forgets its points each step and sees penetration only).
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                         config.getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE,
+                                                                                CONVEX_HULL_SHAPE_PROXYTYPE));
+  world.setGravity(to_bt(gravity));
+  // Static colliders are sleeping objects: their bounds are refreshed only when they move.
+  world.setForceUpdateAllAabbs(false);
+  world.getPairCache()->setOverlapFilterCallback(&filter);
+}
+
+physics_world::impl::~impl() {
+  for (auto& b : bodies) {
+    remove_from_world(*b);
+    b->comp->slot_.world = nullptr;
+    b->comp->slot_.rec = nullptr;
+  }
+  for (auto& c : colliders) {
+    if (c->own && c->own->getBroadphaseHandle()) world.removeCollisionObject(c->own.get());
+    c->comp->slot_.world = nullptr;
+    c->comp->slot_.rec = nullptr;
+  }
+}
+
+physics_world::physics_world() : impl_(std::make_unique<impl>()) {}
+physics_world::~physics_world() = default;
+
+physics_world* physics_world::current() {
+  runtime* r = runtime::current();
+  return r ? &r->service<physics_world>() : nullptr;
+}
+
+vec3 physics_world::gravity() const { return impl_->gravity; }
+
+void physics_world::set_gravity(vec3 g) {
+  impl_->gravity = g;
+  impl_->world.setGravity(to_bt(g));
+  for (auto& b : impl_->bodies)
+    if (b->bt) impl_->apply_settings(*b);
+}
+
+std::size_t physics_world::collider_count() {
+  impl_->flush();
+  return std::size_t(std::count_if(impl_->colliders.begin(), impl_->colliders.end(), [](auto& c) { return c->placed; }));
+}
+
+std::size_t physics_world::body_count() {
+  impl_->flush();
+  return std::size_t(std::count_if(impl_->bodies.begin(), impl_->bodies.end(), [](auto& b) { return b->in_world; }));
+}
+
+void physics_world::physics_step(float dt) { impl_->step(dt); }
+void physics_world::after_physics_step() { impl_->dispatch_events(); }
+
+// --- registration ---
+
+collider_rec* physics_world::impl::rec(const collider& c) const { return static_cast<collider_rec*>(c.slot_.rec); }
+body_rec* physics_world::impl::rec(const rigid_body& b) const { return static_cast<body_rec*>(b.slot_.rec); }
+
+body_rec* physics_world::impl::body_for(const object* o) const {
+  if (body_at.empty()) return nullptr;
+  for (; o; o = o->parent())
+    if (auto it = body_at.find(o); it != body_at.end()) return it->second;
+  return nullptr;
+}
+
+void physics_world::impl::enqueue(collider_rec& c) {
+  if (c.queued) return;
+  c.queued = true;
+  queue.push_back(&c);
+}
+
+void physics_world::impl::enqueue(body_rec& b) {
+  if (b.queued) return;
+  b.queued = true;
+  body_queue.push_back(&b);
+}
+
+void physics_world::add_collider(collider& c) {
+  if (c.slot_.rec || !c.owner()) return;
+  auto r = std::make_unique<collider_rec>();
+  r->comp = &c;
+  r->obj = c.owner();
+  r->id = impl_->next_id++;
+  r->slot = impl_->colliders.size();
+  c.slot_.world = this;
+  c.slot_.rec = r.get();
+  impl_->enqueue(*r);
+  impl_->colliders.push_back(std::move(r));
+}
+
+void physics_world::remove_collider(collider& c) {
+  collider_rec* r = impl_->rec(c);
+  if (!r) return;
+  impl_->unplace(*r);
+  if (r->queued) erase_value(impl_->queue, r);
+  auto& v = impl_->colliders;
+  const std::size_t i = r->slot;
+  std::swap(v[i], v.back());
+  v[i]->slot = i;
+  v.pop_back();  // r dies here
+  c.slot_.world = nullptr;
+  c.slot_.rec = nullptr;
+}
+
+void physics_world::collider_changed(collider& c) {
+  if (collider_rec* r = impl_->rec(c)) impl_->check(*r);
+}
+
+void physics_world::add_body(rigid_body& b) {
+  if (b.slot_.rec || !b.owner()) return;
+  if (impl_->body_at.count(b.owner())) {
+    log("physics", "a second rigid body on '", b.owner()->path(), "' is ignored");
+    return;
+  }
+  auto r = std::make_unique<body_rec>();
+  r->comp = &b;
+  r->obj = b.owner();
+  r->slot = impl_->bodies.size();
+  r->settings = settings_of(b);
+  r->start_velocity = b.velocity_;
+  r->start_angular_velocity = b.angular_velocity_;
+  b.slot_.world = this;
+  b.slot_.rec = r.get();
+  body_rec* raw = r.get();
+  impl_->body_at[r->obj] = raw;
+  impl_->enqueue(*r);
+  impl_->bodies.push_back(std::move(r));
+  // Colliders already in the world below this body now belong to it.
+  std::vector<collider*> below;
+  raw->obj->get_components_in_children<collider>(below, true);
+  for (collider* c : below) {
+    collider_rec* cr = impl_->rec(*c);
+    if (cr && cr->placed && cr->body != raw && impl_->body_for(cr->obj) == raw) {
+      impl_->unplace(*cr);
+      impl_->enqueue(*cr);
+    }
+  }
+}
+
+void physics_world::remove_body(rigid_body& b) {
+  body_rec* r = impl_->rec(b);
+  if (!r) return;
+  b.velocity_ = velocity(b);
+  b.angular_velocity_ = angular_velocity(b);
+  impl_->remove_from_world(*r);
+  // Its colliders become static or join a body further up.
+  for (collider_rec* m : r->members) {
+    m->shape.shape.reset();
+    m->body = nullptr;
+    m->placed = false;
+    impl_->enqueue(*m);
+  }
+  r->members.clear();
+  r->solid.clear();
+  if (r->queued) erase_value(impl_->body_queue, r);
+  impl_->body_at.erase(r->obj);
+  auto& v = impl_->bodies;
+  const std::size_t i = r->slot;
+  std::swap(v[i], v.back());
+  v[i]->slot = i;
+  v.pop_back();  // r dies here
+  b.slot_.world = nullptr;
+  b.slot_.rec = nullptr;
+}
+
+void physics_world::body_changed(rigid_body& b) {
+  if (body_rec* r = impl_->rec(b)) impl_->check(*r);
+}
+
+// --- placing colliders ---
+
+void physics_world::impl::unplace(collider_rec& c) {
+  if (!c.placed) return;
+  if (c.own) {
+    if (c.own->getBroadphaseHandle()) world.removeCollisionObject(c.own.get());
+    c.own.reset();
+  }
+  if (c.body) {
+    // The body's shape may still use this one until the body is rebuilt.
+    erase_value(c.body->members, &c);
+    erase_value(c.body->solid, &c);
+    if (c.shape.shape) c.body->retired.push_back(std::move(c.shape.shape));
+    enqueue(*c.body);
+    c.body = nullptr;
+  }
+  c.shape.shape.reset();
+  c.placed = false;
+}
+
+void physics_world::impl::place(collider_rec& c) {
+  c.body = body_for(c.obj);
+  c.settings = settings_of(*c.comp);
+  c.stamp = c.obj->world_stamp();
+  c.placed = true;
+  if (c.body) {
+    c.body->members.push_back(&c);
+    enqueue(*c.body);
+  } else {
+    place_static(c);
+  }
+}
+
+void physics_world::impl::place_static(collider_rec& c) {
+  c.scale = c.obj->lossy_scale();
+  c.shape = build_shape(c.settings.shape, c.scale);
+  c.own = std::make_unique<btCollisionObject>();
+  c.own->setCollisionShape(c.shape.shape.get());
+  c.own->setWorldTransform(to_bt(shape_frame(c.settings.shape, c.obj->world_matrix(), c.scale, c.shape.inner)));
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (c.settings.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  c.own->setCollisionFlags(flags);
+  c.own->setFriction(c.settings.friction);
+  c.own->setRestitution(c.settings.bounciness);
+  c.own->setUserPointer(&c);
+  c.own->setUserIndex(detail::role_collider);
+  c.own->setActivationState(ISLAND_SLEEPING);
+  world.addCollisionObject(c.own.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+}
+
+// --- bodies ---
+
+void physics_world::impl::remove_from_world(body_rec& b) {
+  if (b.in_world) {
+    world.removeRigidBody(b.bt.get());
+    b.in_world = false;
+  }
+  for (collider_rec* m : b.members) {
+    if (m->own) {
+      if (m->own->getBroadphaseHandle()) world.removeCollisionObject(m->own.get());
+      m->own.reset();
+    }
+  }
+}
+
+void physics_world::impl::rebuild(body_rec& b) {
+  remove_from_world(b);
+  const bool first = !b.bt;
+  b.settings = settings_of(*b.comp);
+  const float mass = usable_mass(b);
+  if (b.settings.mass <= 0) log("physics", "rigid body on '", b.obj->path(), "' has mass ", b.settings.mass, "; using 1");
+
+  // Each member's shape in the body's rigid frame.
+  const vec3 body_scale = b.obj->lossy_scale();
+  b.solid.clear();
+  for (collider_rec* m : b.members) {
+    m->settings = settings_of(*m->comp);
+    m->scale = m->obj->lossy_scale();
+    m->frame = scale_matrix(body_scale) * matrix_below(*m->obj, b.obj);
+    m->shape = build_shape(m->settings.shape, m->scale);
+    m->stamp = m->obj->world_stamp();
+    if (!m->settings.trigger) b.solid.push_back(m);
+  }
+  auto frame_of = [&](const collider_rec* m) { return shape_frame(m->settings.shape, m->frame, m->scale, m->shape.inner); };
+
+  // The body's shape, its centre of mass and its inertia.
+  std::unique_ptr<btCollisionShape> own_shape;
+  btCollisionShape* shape = nullptr;
+  if (b.solid.empty()) {
+    own_shape = std::make_unique<btEmptyShape>();
+    shape = own_shape.get();
+    b.principal = pose{};
+    b.unit_inertia = btVector3(1, 1, 1) / 6;
+  } else if (b.solid.size() == 1) {
+    shape = b.solid[0]->shape.shape.get();
+    b.principal = frame_of(b.solid[0]);
+    shape->calculateLocalInertia(1, b.unit_inertia);
+  } else {
+    // Mass shared by volume; the centre-of-mass frame is the principal frame of the children.
+    btCompoundShape placed(false);
+    std::vector<btScalar> masses;
+    float volume = 0;
+    for (collider_rec* m : b.solid) volume += m->shape.volume;
+    for (collider_rec* m : b.solid) {
+      placed.addChildShape(to_bt(frame_of(m)), m->shape.shape.get());
+      masses.push_back(volume > 0 ? m->shape.volume / volume : 1.0f / float(b.solid.size()));
+    }
+    btTransform principal;
+    principal.setIdentity();
+    placed.calculatePrincipalAxisTransform(masses.data(), principal, b.unit_inertia);
+    b.principal = from_bt(principal);
+    auto compound = std::make_unique<btCompoundShape>(false, int(b.solid.size()));
+    const pose to_principal = inverse(b.principal);
+    for (collider_rec* m : b.solid) compound->addChildShape(to_bt(to_principal * frame_of(m)), m->shape.shape.get());
+    own_shape = std::move(compound);
+    shape = own_shape.get();
+  }
+  for (collider_rec* m : b.members) m->offset = inverse(b.principal) * frame_of(m);
+
+  const btTransform t = to_bt(object_pose(*b.obj) * b.principal);
+  if (first) {
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, b.unit_inertia * mass);
+    b.bt = std::make_unique<btRigidBody>(info);
+    b.bt->setUserPointer(&b);
+    b.bt->setUserIndex(detail::role_body);
+    b.bt->setFlags(b.bt->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b.bt->setActivationState(DISABLE_DEACTIVATION);
+    if (b.settings.kinematic) {
+      b.kinematic_velocity = b.start_velocity;
+      b.kinematic_angular_velocity = b.start_angular_velocity;
+    } else {
+      b.bt->setLinearVelocity(to_bt(b.start_velocity));
+      b.bt->setAngularVelocity(to_bt(b.start_angular_velocity));
+    }
+  } else {
+    b.bt->setCollisionShape(shape);
+  }
+  b.bt->setWorldTransform(t);
+  b.bt->setInterpolationWorldTransform(t);
+  const collider_rec* first_solid = b.solid.empty() ? nullptr : b.solid[0];
+  b.bt->setFriction(first_solid ? first_solid->settings.friction : 0.6f);
+  b.bt->setRestitution(first_solid ? first_solid->settings.bounciness : 0.0f);
+  apply_settings(b);
+  world.addRigidBody(b.bt.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  b.in_world = true;
+  b.own_shape = std::move(own_shape);  // the old compound goes only now that Bullet no longer uses it
+  b.retired.clear();
+
+  // Trigger members follow the body as objects of their own.
+  for (collider_rec* m : b.members) {
+    if (!m->settings.trigger) continue;
+    m->own = std::make_unique<btCollisionObject>();
+    m->own->setCollisionShape(m->shape.shape.get());
+    m->own->setWorldTransform(t * to_bt(m->offset));
+    m->own->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    m->own->setUserPointer(m);
+    m->own->setUserIndex(detail::role_collider);
+    m->own->setActivationState(DISABLE_DEACTIVATION);
+    world.addCollisionObject(m->own.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+  }
+  b.stamp = b.obj->world_stamp();
+}
+
+void physics_world::impl::apply_settings(body_rec& b) {
+  const body_settings& s = b.settings;
+  btRigidBody& bt = *b.bt;
+  if (s.kinematic) {
+    bt.setCollisionFlags(bt.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    bt.setMassProps(0, btVector3(0, 0, 0));
+  } else {
+    bt.setCollisionFlags(bt.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    bt.setMassProps(usable_mass(b), b.unit_inertia * usable_mass(b));
+  }
+  bt.updateInertiaTensor();
+  bt.setGravity(s.gravity && !s.kinematic ? to_bt(gravity) : btVector3(0, 0, 0));
+  bt.setLinearFactor(btVector3(s.freeze_position[0] ? 0 : 1, s.freeze_position[1] ? 0 : 1, s.freeze_position[2] ? 0 : 1));
+  bt.setAngularFactor(btVector3(s.freeze_rotation[0] ? 0 : 1, s.freeze_rotation[1] ? 0 : 1, s.freeze_rotation[2] ? 0 : 1));
+  b.damping_step = 0;  // recomputed at the next step
+}
+
+void physics_world::impl::move_to_object(body_rec& b, bool sweep) {
+  const btTransform t = to_bt(object_pose(*b.obj) * b.principal);
+  if (sweep) {
+    // Bullet derives a kinematic body's velocity from the move over the next step.
+    b.bt->setWorldTransform(t);
+    b.swept = true;
+  } else {
+    b.bt->setCenterOfMassTransform(t);
+    b.bt->setInterpolationWorldTransform(t);
+  }
+  world.updateSingleAabb(b.bt.get());
+  update_followers(b);
+}
+
+void physics_world::impl::update_followers(body_rec& b) {
+  const btTransform& t = b.bt->getWorldTransform();
+  for (collider_rec* m : b.members) {
+    if (!m->own) continue;
+    m->own->setWorldTransform(t * to_bt(m->offset));
+    world.updateSingleAabb(m->own.get());
+  }
+}
+
+void physics_world::impl::remember_stamps(body_rec& b) {
+  b.stamp = b.obj->world_stamp();
+  for (collider_rec* m : b.members) m->stamp = m->obj->world_stamp();
+}
+
+void physics_world::teleport(rigid_body& b) {
+  body_rec* r = impl_->rec(b);
+  if (!r || !r->bt || !r->in_world || r->queued) return;  // a pending build starts at the object anyway
+  impl_->move_to_object(*r, false);
+  r->swept = false;
+  impl_->remember_stamps(*r);
+}
+
+// --- bringing Bullet up to date ---
+
+void physics_world::impl::flush() {
+  process_queues();
+  sync_moves();
+}
+
+void physics_world::impl::process_queues() {
+  while (!queue.empty() || !body_queue.empty()) {
+    auto q = std::move(queue);
+    queue.clear();
+    for (collider_rec* c : q) {
+      c->queued = false;
+      unplace(*c);
+      place(*c);
+    }
+    auto bq = std::move(body_queue);
+    body_queue.clear();
+    for (body_rec* b : bq) {
+      b->queued = false;
+      rebuild(*b);
+    }
+  }
+}
+
+void physics_world::impl::sync_moves() {
+  const std::uint64_t latest = object::latest_world_stamp();
+  if (latest == seen_stamp) return;
+  seen_stamp = latest;
+  for (auto& cp : colliders) {
+    collider_rec& c = *cp;
+    if (!c.placed || c.body) continue;
+    const std::uint64_t st = c.obj->world_stamp();
+    if (st == c.stamp) continue;
+    c.stamp = st;
+    if (body_for(c.obj)) {  // moved under a body
+      unplace(c);
+      enqueue(c);
+      continue;
+    }
+    const vec3 s = c.obj->lossy_scale();
+    if (s != c.scale) {
+      unplace(c);
+      place(c);
+      continue;
+    }
+    c.own->setWorldTransform(to_bt(shape_frame(c.settings.shape, c.obj->world_matrix(), c.scale, c.shape.inner)));
+    world.updateSingleAabb(c.own.get());
+  }
+  for (auto& bp : bodies) {
+    body_rec& b = *bp;
+    if (!b.in_world || b.queued) continue;
+    const bool self_moved = b.obj->world_stamp() != b.stamp;
+    bool layout_changed = false;
+    const vec3 body_scale = b.obj->lossy_scale();
+    for (collider_rec* m : std::vector<collider_rec*>(b.members)) {
+      const std::uint64_t st = m->obj->world_stamp();
+      if (st == m->stamp) continue;
+      m->stamp = st;
+      if (body_for(m->obj) != &b) {
+        unplace(*m);
+        enqueue(*m);
+        continue;
+      }
+      if (m->obj->lossy_scale() != m->scale || scale_matrix(body_scale) * matrix_below(*m->obj, b.obj) != m->frame)
+        layout_changed = true;
+    }
+    if (layout_changed) {
+      enqueue(b);  // the rebuild puts it at its object
+    } else if (self_moved && !b.queued) {
+      move_to_object(b, b.settings.kinematic);
+    }
+    b.stamp = b.obj->world_stamp();
+  }
+  process_queues();
+}
+
+void physics_world::impl::check(collider_rec& c) {
+  if (!c.placed || c.queued) return;
+  const collider_settings s = settings_of(*c.comp);
+  if (s == c.settings) return;
+  if (c.body) {
+    enqueue(*c.body);
+  } else if (s.shape == c.settings.shape && s.trigger == c.settings.trigger) {
+    c.settings = s;
+    c.own->setFriction(s.friction);
+    c.own->setRestitution(s.bounciness);
+  } else {
+    // A new shape or a trigger switch: a fresh Bullet object, so that its pairs are found anew.
+    unplace(c);
+    enqueue(c);
+  }
+}
+
+void physics_world::impl::check(body_rec& b) {
+  const body_settings s = settings_of(*b.comp);
+  if (s == b.settings) return;
+  if (s.kinematic != b.settings.kinematic) {
+    // Becoming kinematic stops the body; becoming dynamic carries on with the kinematic motion.
+    // The motion moves over at once, so that velocities set before the rebuild are kept.
+    if (s.kinematic) {
+      b.kinematic_velocity = b.kinematic_angular_velocity = vec3(0);
+      b.start_velocity = b.start_angular_velocity = vec3(0);
+      if (b.bt) {
+        b.bt->setLinearVelocity(btVector3(0, 0, 0));
+        b.bt->setAngularVelocity(btVector3(0, 0, 0));
+      }
+    } else if (b.bt) {
+      b.bt->setLinearVelocity(to_bt(b.kinematic_velocity));
+      b.bt->setAngularVelocity(to_bt(b.kinematic_angular_velocity));
+    } else {
+      b.start_velocity = b.kinematic_velocity;
+      b.start_angular_velocity = b.kinematic_angular_velocity;
+    }
+    // The transition is settled: the rebuild only re-adds the body with its new kind.
+    b.settings.kinematic = s.kinematic;
+    enqueue(b);
+    return;
+  }
+  b.settings = s;
+  if (b.bt && !b.queued) apply_settings(b);
+}
+
+void physics_world::impl::check_settings() {
+  for (auto& c : colliders) check(*c);
+  for (auto& b : bodies) check(*b);
+}
+
+// --- stepping ---
+
+void physics_world::impl::step(float dt) {
+  step_length = dt;
+  check_settings();
+  flush();
+  for (auto& bp : bodies) {
+    body_rec& b = *bp;
+    if (!b.in_world) continue;
+    btRigidBody& bt = *b.bt;
+    if (b.settings.kinematic) {
+      b.step_velocity = b.kinematic_velocity;
+      if (!b.swept && (b.kinematic_velocity != vec3(0) || b.kinematic_angular_velocity != vec3(0))) {
+        btTransform next;
+        btTransformUtil::integrateTransform(bt.getWorldTransform(), to_bt(b.kinematic_velocity),
+                                            to_bt(b.kinematic_angular_velocity), dt, next);
+        bt.setWorldTransform(next);
+      }
+      continue;
+    }
+    if (b.damping_step != dt) {
+      bt.setDamping(bullet_damping(b.settings.drag, dt), bullet_damping(b.settings.angular_drag, dt));
+      b.damping_step = dt;
+    }
+    const float mass = usable_mass(b);
+    bt.applyCentralForce(to_bt(b.force + b.acceleration * mass));
+    bt.applyTorque(to_bt(b.torque));
+    if (b.angular_acceleration != vec3(0))
+      bt.setAngularVelocity(bt.getAngularVelocity() + to_bt(b.angular_acceleration * dt) * bt.getAngularFactor());
+    b.force = b.acceleration = b.torque = b.angular_acceleration = vec3(0);
+    clamp_angular_speed(bt, b.settings.max_angular_velocity);
+    b.step_velocity = from_bt(bt.getLinearVelocity());
+  }
+  world.stepSimulation(dt, 0);
+  write_back();
+  find_contacts();
+}
+
+void physics_world::impl::write_back() {
+  for (auto& bp : bodies) {
+    body_rec& b = *bp;
+    if (!b.in_world) continue;
+    btRigidBody& bt = *b.bt;
+    const bool moved_itself = b.settings.kinematic ? !b.swept && (b.kinematic_velocity != vec3(0) ||
+                                                                   b.kinematic_angular_velocity != vec3(0))
+                                                   : true;
+    if (!b.settings.kinematic) clamp_angular_speed(bt, b.settings.max_angular_velocity);
+    if (moved_itself) set_object_pose(*b.obj, from_bt(bt.getWorldTransform()) * inverse(b.principal));
+    b.swept = false;
+    world.updateSingleAabb(&bt);
+    update_followers(b);
+    remember_stamps(b);
+  }
+  // Nothing but these writes moved objects since the placements were last compared.
+  seen_stamp = object::latest_world_stamp();
+}
+
+}  // namespace eng

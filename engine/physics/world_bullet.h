@@ -1,0 +1,171 @@
+#pragma once
+// Inside of the physics world: the records of colliders and bodies and the Bullet world holding them.
+// Included only by the world's *_bullet.cpp files.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collider_shape.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/placement.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/shapes_bullet.h"
+
+namespace eng {
+namespace detail {
+
+struct body_rec;
+
+// What a Bullet collision object stands for, kept in its user index (its user pointer is the record).
+enum bt_role : int { role_collider = 1, role_body = 2 };
+
+// The settings a collider was last built with.
+struct collider_settings {
+  collider_shape shape;
+  bool trigger = false;
+  float friction = 0.6f;
+  float bounciness = 0;
+  bool operator==(const collider_settings&) const = default;
+};
+
+// The settings a body was last built with.
+struct body_settings {
+  float mass = 1;
+  float drag = 0;
+  float angular_drag = 0;
+  float max_angular_velocity = 7;
+  bool gravity = true;
+  bool kinematic = false;
+  bool freeze_position[3] = {false, false, false};
+  bool freeze_rotation[3] = {false, false, false};
+  bool operator==(const body_settings&) const = default;
+};
+
+struct collider_rec {
+  collider* comp = nullptr;
+  object* obj = nullptr;
+  std::uint32_t id = 0;        // new at every registration, so that re-enabling makes new contact pairs
+  std::size_t slot = 0;        // index in impl::colliders
+  body_rec* body = nullptr;    // the body it is part of; null: static
+  bool placed = false;         // its Bullet presence exists
+  bool queued = false;         // waits to be (re)placed
+  collider_settings settings;
+  vec3 scale{1};               // signed scale its shape was built with
+  mat4 frame{1};               // its object's matrix in the body frame (a body's member)
+  std::uint64_t stamp = 0;     // its object's world stamp when last seen
+  built_shape shape;
+  pose offset;                 // a member's shape frame in its body's centre-of-mass frame
+  std::unique_ptr<btCollisionObject> own;  // a static collider's object, or a body's trigger follower
+};
+
+struct body_rec {
+  rigid_body* comp = nullptr;
+  object* obj = nullptr;
+  std::size_t slot = 0;
+  std::unique_ptr<btRigidBody> bt;
+  std::unique_ptr<btCollisionShape> own_shape;  // compound or empty shape (null when one member's shape)
+  std::vector<collider_rec*> members;           // in the order they joined
+  std::vector<collider_rec*> solid;             // non-trigger members, in the order of the shape's children
+  std::vector<std::unique_ptr<btCollisionShape>> retired;  // shapes of members that left, until the rebuild
+  pose principal;              // centre-of-mass frame in the object's rigid frame
+  btVector3 unit_inertia{1, 1, 1};  // principal inertia for a mass of 1
+  bool queued = false;         // waits for a rebuild
+  bool in_world = false;
+  std::uint64_t stamp = 0;     // its object's world stamp when last seen
+  body_settings settings;
+  float damping_step = 0;      // the step length the Bullet damping factors were computed for
+  // Pushes gathered since the last step.
+  vec3 force{0}, acceleration{0}, torque{0}, angular_acceleration{0};
+  // A kinematic body's own motion, and whether its object was moved from outside this step.
+  vec3 kinematic_velocity{0}, kinematic_angular_velocity{0};
+  bool swept = false;
+  // Motion before the body entered the world (applied when it is built).
+  vec3 start_velocity{0}, start_angular_velocity{0};
+  vec3 step_velocity{0};       // velocity before the last step, for the impact speed of new contacts
+};
+
+// A new contact pair or trigger entry found by a step, kept until its callbacks are dispatched.
+struct contact_event {
+  bool trigger = false;
+  ref<collider> a, b;
+  ref<object> a_body, b_body;  // objects of their bodies (null for static colliders)
+  std::vector<contact_point> contacts;  // normals pointing from b toward a
+  vec3 relative_velocity{0};            // velocity of b minus that of a
+};
+
+// Which pairs of Bullet objects the broadphase pairs up.
+struct pair_filter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+}  // namespace detail
+
+struct physics_world::impl {
+  impl();
+  ~impl();
+
+  // --- world state (Bullet objects are declared before the records and outlive them) ---
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  detail::pair_filter filter;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  vec3 gravity{0, -9.81f, 0};
+  float step_length = 0.02f;
+
+  std::vector<std::unique_ptr<detail::collider_rec>> colliders;
+  std::vector<std::unique_ptr<detail::body_rec>> bodies;
+  std::unordered_map<const object*, detail::body_rec*> body_at;  // lookups only, never walked
+  std::vector<detail::collider_rec*> queue;                      // colliders to (re)place
+  std::vector<detail::body_rec*> body_queue;                     // bodies to rebuild
+  std::uint32_t next_id = 1;
+  std::uint64_t seen_stamp = 0;          // newest world stamp when placements were last compared
+  std::vector<std::uint64_t> touching;   // sorted keys of the pairs touching after the last step
+  std::vector<detail::contact_event> events;
+
+  // --- records ---
+  detail::collider_rec* rec(const collider& c) const;
+  detail::body_rec* rec(const rigid_body& b) const;
+  // The body a collider object belongs to: the nearest registered body on it or above.
+  detail::body_rec* body_for(const object* o) const;
+  void enqueue(detail::collider_rec& c);
+  void enqueue(detail::body_rec& b);
+
+  // --- bringing Bullet up to date ---
+  // Applies pending registrations and outside moves; cheap when nothing changed.
+  void flush();
+  void process_queues();
+  void sync_moves();
+  void check_settings();
+  void check(detail::collider_rec& c);
+  void check(detail::body_rec& b);
+  void unplace(detail::collider_rec& c);
+  void place(detail::collider_rec& c);
+  void place_static(detail::collider_rec& c);
+  void rebuild(detail::body_rec& b);
+  void apply_settings(detail::body_rec& b);
+  void remove_from_world(detail::body_rec& b);
+  // Puts a body's Bullet frame at its object (a teleport when `sweep` is false; a kinematic sweep else).
+  void move_to_object(detail::body_rec& b, bool sweep);
+  void update_followers(detail::body_rec& b);
+  void remember_stamps(detail::body_rec& b);
+
+  // --- stepping ---
+  void step(float dt);
+  void write_back();
+  // Records new contact pairs and trigger entries of the last step (contacts_bullet.cpp).
+  void find_contacts();
+  void dispatch_events();
+
+  // --- lookups from Bullet objects ---
+  // The collider of a Bullet object and child index (a body's compound child), or null.
+  detail::collider_rec* collider_at(const btCollisionObject* o, int child) const;
+};
+
+}  // namespace eng
