@@ -24,9 +24,15 @@ void make_course(eng::runtime& rt, bool mixed) {
       }
       const auto e = static_cast<eng::ease>(i % 31);
       switch (i % 3) {
-        case 0: eng::tween_local_position(piece, {1, 2, 3}, 1.5f, e, eng::loop_type::ping_pong, eng::loop_forever); break;
-        case 1: eng::tween_local_euler(piece, {0, 90, 0}, 1.5f, e, eng::loop_type::restart, eng::loop_forever); break;
-        default: eng::tween_local_scale(piece, {2, 2, 2}, 1.5f, e, eng::loop_type::ping_pong, eng::loop_forever); break;
+        case 0:
+          eng::tween_local_position(piece, {1, 2, 3}, 1.5f, e, eng::loop_type::ping_pong, eng::loop_forever);
+          break;
+        case 1:
+          eng::tween_local_euler(piece, {0, 90, 0}, 1.5f, e, eng::loop_type::restart, eng::loop_forever);
+          break;
+        default:
+          eng::tween_local_scale(piece, {2, 2, 2}, 1.5f, e, eng::loop_type::ping_pong, eng::loop_forever);
+          break;
       }
     }
   }

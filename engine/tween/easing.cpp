@@ -5,6 +5,7 @@
 
 namespace eng {
 
+// clang-format off
 std::span<const char* const> enum_names(ease) {
   static const char* n[] = {
       "linear",
@@ -21,6 +22,7 @@ std::span<const char* const> enum_names(ease) {
   };
   return n;
 }
+// clang-format on
 
 namespace {
 
@@ -45,6 +47,7 @@ double out_bounce(double t) {
 }
 
 // The curves written in doubles for t strictly inside (0, 1).
+// clang-format off
 double eval(ease e, double t) {
   switch (e) {
     case ease::linear: return t;
@@ -87,6 +90,7 @@ double eval(ease e, double t) {
   }
   return t;
 }
+// clang-format on
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 namespace eng {
 
+// clang-format off
 enum class ease {
   linear,
   in_quad, out_quad, in_out_quad,
@@ -18,6 +19,7 @@ enum class ease {
   in_elastic, out_elastic, in_out_elastic,
   in_bounce, out_bounce, in_out_bounce,
 };
+// clang-format on
 
 // Template names of the curves ("linear", "in_cubic", ...), in the order of the enumeration.
 std::span<const char* const> enum_names(ease);

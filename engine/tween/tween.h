@@ -50,13 +50,13 @@ inline constexpr int loop_forever = -1;
 struct tween_spec {
   tween_property property = tween_property::position;
   tween_axis axis = tween_axis::all;
-  vec3 to{0};              // target (Euler degrees for euler); for one axis, the component of that axis
-  float duration = 1;      // seconds of scaled game time per leg; 0 or less jumps to the end value
-  double delay = 0;        // seconds of scaled game time before the tween begins
+  vec3 to{0};          // target (Euler degrees for euler); for one axis, the component of that axis
+  float duration = 1;  // seconds of scaled game time per leg; 0 or less jumps to the end value
+  double delay = 0;    // seconds of scaled game time before the tween begins
   ease curve = ease::out_quad;
   loop_type loop = loop_type::none;
-  int loops = 0;           // legs in all with restart or ping_pong (0 and 1: one leg), loop_forever: endless
-  bool relative = false;   // `to` is an offset from the value at the beginning
+  int loops = 0;                      // legs in all for restart and ping_pong (0, 1: one leg); loop_forever: endless
+  bool relative = false;              // `to` is an offset from the value at the beginning
   std::function<void()> on_complete;  // runs once after the last leg; not on stop or destruction
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace eng {
 
 namespace {
@@ -12,9 +11,12 @@ int axis_index(tween_axis a) { return a == tween_axis::all ? -1 : int(a) - 1; }
 
 vec3 read_value(const object* o, tween_property p) {
   switch (p) {
-    case tween_property::position: return o->local_position();
-    case tween_property::euler: return o->local_euler();
-    case tween_property::scale: return o->local_scale();
+    case tween_property::position:
+      return o->local_position();
+    case tween_property::euler:
+      return o->local_euler();
+    case tween_property::scale:
+      return o->local_scale();
   }
   return vec3{0};
 }
@@ -26,22 +28,28 @@ void write_value(object* o, const detail::tween_state& s, vec3 v) {
   switch (s.spec.property) {
     case tween_property::position: {
       vec3 cur = o->local_position();
-      if (i < 0) cur = v;
-      else cur[i] = v[i];
+      if (i < 0)
+        cur = v;
+      else
+        cur[i] = v[i];
       o->set_local_position(cur);
       break;
     }
     case tween_property::euler: {
       vec3 cur = s.from;
-      if (i < 0) cur = v;
-      else cur[i] = v[i];
+      if (i < 0)
+        cur = v;
+      else
+        cur[i] = v[i];
       o->set_local_euler(cur);
       break;
     }
     case tween_property::scale: {
       vec3 cur = o->local_scale();
-      if (i < 0) cur = v;
-      else cur[i] = v[i];
+      if (i < 0)
+        cur = v;
+      else
+        cur[i] = v[i];
       o->set_local_scale(cur);
       break;
     }
@@ -80,9 +88,12 @@ tween_handle tween_manager::add(object* o, tween_spec spec) {
   auto s = std::make_shared<detail::tween_state>();
   s->target.reset(o);
   s->born_frame = rt_->time().frame_count;
-  if (spec.loop == loop_type::none) s->legs = 1;
-  else if (spec.loops < 0) s->legs = 0;
-  else s->legs = std::max(1, spec.loops);
+  if (spec.loop == loop_type::none)
+    s->legs = 1;
+  else if (spec.loops < 0)
+    s->legs = 0;
+  else
+    s->legs = std::max(1, spec.loops);
   s->spec = std::move(spec);
   s->wait_left = s->spec.delay;
   s->waiting = s->spec.delay > 0;
@@ -184,8 +195,8 @@ void tween_manager::advance(detail::tween_state& s, object* o, double dt) {
   // A backward ping-pong leg is the forward leg played in reverse time.
   const float forward = float(ping_pong && (s.leg % 2) == 1 ? 1 - u : u);
   const float e = apply_ease(s.spec.curve, forward);
-  write_value(o, s, vec3{lerp_exact(s.from.x, s.to.x, e), lerp_exact(s.from.y, s.to.y, e),
-                         lerp_exact(s.from.z, s.to.z, e)});
+  write_value(o, s,
+              vec3{lerp_exact(s.from.x, s.to.x, e), lerp_exact(s.from.y, s.to.y, e), lerp_exact(s.from.z, s.to.z, e)});
 }
 
 }  // namespace eng

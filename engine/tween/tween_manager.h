@@ -19,14 +19,14 @@ namespace detail {
 struct tween_state {
   ref<object> target;
   tween_spec spec;
-  vec3 from{0}, to{0};           // values at the start and the end of an odd leg
-  std::int64_t legs = 1;         // legs in all; 0: endless
-  std::int64_t leg = 0;          // legs completed
-  double t = 0;                  // seconds into the current leg
-  double wait_left = 0;          // seconds of delay still to run
-  bool waiting = false;          // the delay has not run out yet (the start value is not read)
+  vec3 from{0}, to{0};    // values at the start and the end of an odd leg
+  std::int64_t legs = 1;  // legs in all; 0: endless
+  std::int64_t leg = 0;   // legs completed
+  double t = 0;           // seconds into the current leg
+  double wait_left = 0;   // seconds of delay still to run
+  bool waiting = false;   // the delay has not run out yet (the start value is not read)
   bool dead = false;
-  long long born_frame = 0;      // frame during which it was begun; it does not advance in that frame
+  long long born_frame = 0;  // frame during which it was begun; it does not advance in that frame
 };
 }  // namespace detail
 

@@ -32,12 +32,12 @@ TEST(easing, known_values) {
     ease e;
     float t, expected;
   } rows[] = {
-      {ease::linear, 0.3f, 0.3f},        {ease::in_quad, 0.5f, 0.25f},         {ease::out_quad, 0.5f, 0.75f},
-      {ease::in_cubic, 0.5f, 0.125f},    {ease::out_cubic, 0.5f, 0.875f},      {ease::in_out_cubic, 0.25f, 0.0625f},
-      {ease::in_quart, 0.5f, 0.0625f},   {ease::in_quint, 0.5f, 0.03125f},     {ease::in_expo, 0.5f, 0.03125f},
-      {ease::out_expo, 0.5f, 0.96875f},  {ease::in_sine, 0.5f, 0.29289322f},   {ease::out_sine, 0.5f, 0.70710678f},
+      {ease::linear, 0.3f, 0.3f},         {ease::in_quad, 0.5f, 0.25f},        {ease::out_quad, 0.5f, 0.75f},
+      {ease::in_cubic, 0.5f, 0.125f},     {ease::out_cubic, 0.5f, 0.875f},     {ease::in_out_cubic, 0.25f, 0.0625f},
+      {ease::in_quart, 0.5f, 0.0625f},    {ease::in_quint, 0.5f, 0.03125f},    {ease::in_expo, 0.5f, 0.03125f},
+      {ease::out_expo, 0.5f, 0.96875f},   {ease::in_sine, 0.5f, 0.29289322f},  {ease::out_sine, 0.5f, 0.70710678f},
       {ease::in_circ, 0.5f, 0.13397460f}, {ease::out_bounce, 1 / 2.75f, 1.0f}, {ease::out_bounce, 0.5f, 0.765625f},
-      {ease::out_bounce, 0.8f, 0.94f},   {ease::in_bounce, 0.5f, 0.234375f},   {ease::in_back, 0.2f, -0.0464512f},
+      {ease::out_bounce, 0.8f, 0.94f},    {ease::in_bounce, 0.5f, 0.234375f},  {ease::in_back, 0.2f, -0.0464512f},
       {ease::out_back, 0.8f, 1.0464512f}, {ease::out_elastic, 0.1f, 1.25f},    {ease::in_elastic, 0.9f, -0.25f},
   };
   for (const row& r : rows) {

@@ -46,13 +46,13 @@ TEST_F(tweens, loop_end_values_are_exact) {
 }
 
 TEST_F(tweens, a_backward_leg_mirrors_the_forward_leg_in_time) {
-  eng::object* a = make(), *b = make();
+  eng::object *a = make(), *b = make();
   eng::tween_local_y(a, 1, 1.0f, ease::in_cubic, loop_type::ping_pong, 2);
   eng::tween_local_y(b, 1, 1.0f, ease::in_cubic);
   seconds(0.25);
   const float forward = y(b);
   EXPECT_NEAR(forward, 0.015625f, 1e-5f);  // in_cubic(0.25)
-  seconds(1.5);                             // a at 1.75 s: 0.25 s before the end of its backward leg
+  seconds(1.5);                            // a at 1.75 s: 0.25 s before the end of its backward leg
   EXPECT_NEAR(y(a), forward, 1e-5f);
 }
 
