@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -27,8 +29,8 @@ namespace app {
 
 namespace {
 
-constexpr float k_frame_seconds = 1.0f / 60;
-constexpr double k_demo_seconds = 5;  // the headless stand-in for a window run
+constexpr double k_frame_seconds = 1.0 / 60;  // headless runs and scripts
+constexpr double k_fallback_seconds = 5;      // the headless stand-in for a window run
 
 std::atomic<bool> g_stop{false};
 void on_signal(int) { g_stop = true; }
@@ -44,12 +46,16 @@ std::string default_asset_root() {
 std::uint64_t clock_seed() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   std::uint64_t s = std::uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
-  // Spread the clock's low-entropy bits; keep the seed printable and replayable as a plain number.
+  // Spread the clock's low bits; keep the seed a short number that is easy to pass back with --seed.
   s ^= s >> 33;
   s *= 0xff51afd7ed558ccdULL;
   s ^= s >> 33;
   return s % 1000000000ULL;
 }
+
+long frames_for(double seconds) { return long(std::ceil(seconds / k_frame_seconds - 1e-6)); }
+
+void print(std::ostream& out, const std::string& line) { out << line << '\n' << std::flush; }
 
 // Takes the --screenshot once --at seconds of real time have run.
 struct timed_screenshot {
@@ -61,39 +67,67 @@ struct timed_screenshot {
     if (done || rt.time().unscaled_time + 1e-9 < at) return;
     done = true;
     if (save_screenshot(file, w, h)) {
-      out << json_line({{"screenshot", file}}) << '\n' << std::flush;
+      print(out, json_line({{"screenshot", file}}));
     } else {
-      out << json_line({{"error", "cannot write screenshot '" + file + "'"}}) << '\n' << std::flush;
+      print(out, json_line({{"error", "cannot write screenshot '" + file + "'"}}));
       failed = true;
     }
   }
 };
 
+// Opens the window when this run should have one; null (logged) for a headless run.
+std::unique_ptr<window_backend> open_window(const app_options& o) {
+  if (o.headless) return nullptr;
+  if (!display_available()) {
+    eng::log("app", "no display (DISPLAY and WAYLAND_DISPLAY unset): running headless for a few seconds instead");
+    return nullptr;
+  }
+  window_factory make = registered_window_factory();
+  if (!make) {
+    eng::log("app", "no window backend in this build yet: running headless for a few seconds instead");
+    return nullptr;
+  }
+  window_settings s;
+  s.screen_width = o.screen_width;
+  s.screen_height = o.screen_height;
+  s.width = o.window_width ? o.window_width : o.screen_width;
+  s.height = o.window_height ? o.window_height : o.screen_height;
+  s.fullscreen = o.fullscreen;
+  std::unique_ptr<window_backend> w = make(s);
+  if (!w) eng::log("app", "the window could not open: running headless for a few seconds instead");
+  return w;
+}
+
+// The window loop: real frame time, paced to the target frame rate, until the window closes.
+void window_loop(eng::runtime& rt, window_backend& w, const std::function<void()>& after_frame) {
+  using clock = std::chrono::steady_clock;
+  auto last = clock::now();
+  while (!g_stop && w.pump()) {
+    const auto now = clock::now();
+    const float real = std::chrono::duration<float>(now - last).count();
+    last = now;
+    rt.frame(real);
+    w.present();
+    after_frame();
+    const int fps = std::max(1, rt.time().target_frame_rate);
+    std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps)));
+  }
+}
+
 }  // namespace
 
 int run_app(const app_options& o, std::ostream& out) {
   if (o.stage != 0) {
-    out << json_line({{"error", "stage play is not available yet"}}) << '\n' << std::flush;
+    print(out, json_line({{"error", "stage play is not available yet"}}));
     return 2;
   }
-
-  bool headless = o.headless;
-  double fallback_seconds = -1;
-  if (!headless) {
-    if (!display_available()) {
-      eng::log("app", "no display (DISPLAY and WAYLAND_DISPLAY unset): running the headless demo instead");
-    } else if (!registered_window_factory()) {
-      eng::log("app", "no window backend in this build yet: running headless instead");
-    }
-    // Window loop: comes with the window backend; until then every run is headless.
-    headless = true;
-    fallback_seconds = k_demo_seconds;
-  }
-  if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  std::unique_ptr<window_backend> window = open_window(o);
+  if (!window) setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound device headless
 
   eng::set_asset_root(o.assets.empty() ? default_asset_root() : o.assets);
   eng::set_template_lookup(&eng::template_at);
 
+  // A headless run leaves the player's progress alone unless it names a store.
   const std::string pref_path = !o.prefs.empty() ? o.prefs : o.headless ? ":memory:" : eng::default_pref_path();
   std::unique_ptr<eng::pref_store> store = eng::open_pref_store(pref_path);
   eng::set_prefs(store.get());
@@ -102,8 +136,7 @@ int run_app(const app_options& o, std::ostream& out) {
   {
     eng::runtime rt;
     // Made first so that input is sampled before every other system.
-    eng::input_system& in = rt.service<eng::input_system>();
-    in.set_screen_size({float(o.screen_width), float(o.screen_height)});
+    rt.service<eng::input_system>().set_screen_size({float(o.screen_width), float(o.screen_height)});
 
     const std::uint64_t seed = o.seed ? *o.seed : clock_seed();
     rt.random().reseed(seed);
@@ -115,50 +148,57 @@ int run_app(const app_options& o, std::ostream& out) {
 
     timed_screenshot shot;
     if (!o.screenshot.empty()) shot = {o.screenshot, o.screenshot_at, false, false};
-    auto after_frame = [&] { shot.check(rt, o.screen_width, o.screen_height, out); };
+    auto check_shot = [&] { shot.check(rt, o.screen_width, o.screen_height, out); };
+    // Frames advanced by a script or a bounded run still show in the window, if there is one.
+    auto after_frame = [&] {
+      check_shot();
+      if (window && !window->pump()) g_stop = true;
+      if (window) window->present();
+    };
     auto run_frames = [&](long n) {
       for (long i = 0; i < n && !g_stop; ++i) {
-        rt.frame(k_frame_seconds);
+        rt.frame(float(k_frame_seconds));
         after_frame();
       }
     };
-    auto frames_for = [](double s) { return long(std::ceil(s / double(k_frame_seconds) - 1e-6)); };
 
+    g_stop = false;
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
 
-    bool bounded = o.frames >= 0 || o.seconds >= 0 || !o.script.empty() || !o.screenshot.empty();
+    const bool bounded = o.frames >= 0 || o.seconds >= 0 || !o.script.empty() || !o.screenshot.empty();
     if (!o.script.empty()) {
       script_settings s;
+      s.frame_seconds = k_frame_seconds;
       s.after_frame = after_frame;
       script_runner runner(rt, out, s);
       if (o.script == "-") {
         runner.run(std::cin);
-      } else {
-        std::ifstream file(o.script);
-        if (!file) {
-          out << json_line({{"error", "cannot read script '" + o.script + "'"}}) << '\n' << std::flush;
-          status = 2;
-        }
+      } else if (std::ifstream file(o.script); file) {
         runner.run(file);
+      } else {
+        print(out, json_line({{"error", "cannot read script '" + o.script + "'"}}));
+        status = 2;
       }
       status = std::max(status, runner.exit_status());
     }
     if (o.frames >= 0) run_frames(o.frames);
     if (o.seconds >= 0) run_frames(frames_for(o.seconds));
     if (!shot.done) run_frames(frames_for(shot.at - rt.time().unscaled_time) + 1);
-    if (!bounded && fallback_seconds >= 0) {
-      eng::log("app", "running ", fallback_seconds, " s of the scene '", scene, "' headless");
-      run_frames(frames_for(fallback_seconds));
+
+    if (!bounded && window) {
+      window_loop(rt, *window, check_shot);
+    } else if (!bounded && !o.headless) {
+      eng::log("app", "running ", k_fallback_seconds, " s of the scene '", scene, "' headless");
+      run_frames(frames_for(k_fallback_seconds));
     } else if (!bounded) {
       eng::log("app", "running headless until interrupted");
-      // An endless run keeps real time, so that it behaves like the game on a screen.
-      auto next = std::chrono::steady_clock::now();
-      const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-          std::chrono::duration<double>(k_frame_seconds));
+      // An endless headless run keeps to real time, as the game on a screen would.
+      using clock = std::chrono::steady_clock;
+      auto next = clock::now();
       while (!g_stop) {
-        rt.frame(k_frame_seconds);
-        next += step;
+        rt.frame(float(k_frame_seconds));
+        next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(k_frame_seconds));
         std::this_thread::sleep_until(next);
       }
     }

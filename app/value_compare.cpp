@@ -102,7 +102,8 @@ compare_result compare_values(const value& actual, compare_op op, const value& e
   }
   double a = 0, b = 0;
   if (!as_number(actual, a) || !as_number(expected, b)) {
-    r.error = "cannot order " + actual.as_text() + " and " + expected.as_text();
+    auto shown = [](const value& v) { return v.is_null() ? std::string("null") : "'" + v.as_text() + "'"; };
+    r.error = "cannot order " + shown(actual) + " and " + shown(expected) + " (ordering needs numbers)";
     return r;
   }
   switch (op) {

@@ -25,6 +25,10 @@ void append(void* context, void* data, int size) {
 std::vector<std::uint8_t> encode_png(int width, int height, std::span<const std::uint8_t> rgba) {
   std::vector<std::uint8_t> out;
   if (!sizes_fit(width, height, rgba.size())) return out;
+  // Screenshots favour speed: one fixed row filter ("sub") and a light deflate level write a 720x1280
+  // frame about three times faster than trying every filter per row, for a file of about the same size.
+  stbi_write_png_compression_level = 2;
+  stbi_write_force_png_filter = 1;
   if (!stbi_write_png_to_func(append, &out, width, height, 4, rgba.data(), width * 4)) out.clear();
   return out;
 }

@@ -32,8 +32,8 @@ class exe : public ::testing::Test {
   ~exe() override { fs::remove_all(dir); }
 
   // Runs bumpdrive with `args` and, when given, a script file holding `script`.
-  run_result run(const std::string& args, const std::string& script = {}) {
-    std::string cmd = std::string(BD_BUMPDRIVE_EXE) + " " + args;
+  run_result run(const std::string& args, const std::string& script = {}, const std::string& env = {}) {
+    std::string cmd = env + std::string(BD_BUMPDRIVE_EXE) + " " + args;
     if (!script.empty()) {
       std::ofstream(dir / "s.txt") << script;
       cmd += " --script " + (dir / "s.txt").string();
@@ -90,6 +90,13 @@ TEST_F(exe, stage_play_and_bad_options_exit_2) {
   EXPECT_EQ(run("--headless --frobnicate").status, 2);
   EXPECT_EQ(run("--headless --screen 12").status, 2);
   EXPECT_EQ(run("--headless --script " + (dir / "missing.txt").string()).status, 2);
+}
+
+TEST_F(exe, without_a_display_a_window_run_says_so_and_runs_headless_for_a_few_seconds) {
+  auto r = run("--scene demo --prefs :memory:", {}, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("running 5 s of the scene 'demo' headless"), std::string::npos) << r.err;
 }
 
 TEST_F(exe, a_timed_screenshot_writes_the_png_and_a_bounded_run_ends) {
