@@ -110,7 +110,8 @@ void window_loop(eng::runtime& rt, window_backend& w, const std::function<void()
     w.present();
     after_frame();
     const int fps = std::max(1, rt.time().target_frame_rate);
-    std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps)));
+    std::this_thread::sleep_until(
+        now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps)));
   }
 }
 

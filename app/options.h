@@ -8,23 +8,23 @@
 namespace app {
 
 struct app_options {
-  bool headless = false;                // no window, no sound device, fixed frame time of 1/60 s
-  std::string script;                   // automation script file ("-": standard input); empty: none
-  std::optional<std::uint64_t> seed;    // random seed; a time-based one when absent
-  std::string prefs;                    // preference store file; empty: the default (memory when headless)
-  int screen_width = 720;               // virtual screen, pixels
+  bool headless = false;              // no window, no sound device, fixed frame time of 1/60 s
+  std::string script;                 // automation script file ("-": standard input); empty: none
+  std::optional<std::uint64_t> seed;  // random seed; a time-based one when absent
+  std::string prefs;                  // preference store file; empty: the default (memory when headless)
+  int screen_width = 720;             // virtual screen, pixels
   int screen_height = 1280;
-  std::string assets;                   // asset folder; empty: the source tree's assets/ or ./assets
-  std::string scene;                    // first scene; empty: "game" when it exists, else "demo"
+  std::string assets;  // asset folder; empty: the source tree's assets/ or ./assets
+  std::string scene;   // first scene; empty: "game" when it exists, else "demo"
   bool windowed = false;
   bool fullscreen = false;
-  int window_width = 0;                 // window size, pixels; 0: the screen size
+  int window_width = 0;  // window size, pixels; 0: the screen size
   int window_height = 0;
-  std::string screenshot;               // PNG written once `screenshot_at` seconds have run
+  std::string screenshot;  // PNG written once `screenshot_at` seconds have run
   double screenshot_at = 0;
-  long frames = -1;                     // bounded run: this many frames (after the script)
-  double seconds = -1;                  // bounded run: this many seconds (after the script)
-  int stage = 0;                        // whole-stage mode: the stage to play (0: off)
+  long frames = -1;     // bounded run: this many frames (after the script)
+  double seconds = -1;  // bounded run: this many seconds (after the script)
+  int stage = 0;        // whole-stage mode: the stage to play (0: off)
   bool autopilot = false;
   std::string replay;
   std::string record;

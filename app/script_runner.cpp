@@ -14,8 +14,8 @@ namespace app {
 
 namespace {
 
-constexpr long k_max_frames = 1000000;   // one command advances at most this many frames
-constexpr double k_max_seconds = 3600;   // and at most this much time
+constexpr long k_max_frames = 1000000;    // one command advances at most this many frames
+constexpr double k_max_seconds = 3600;    // and at most this much time
 constexpr double k_max_coordinate = 1e6;  // screen points, pixels
 constexpr long k_max_finger = 1023;
 
@@ -145,13 +145,15 @@ void script_runner::check(const words& w, bool is_until) {
       const compare_result c = compare_values(r.v, *op, *expected);
       if (!c.error.empty()) return error(c.error);
       if (c.holds) {
-        emit(json_line({{"until", label}, {"ok", true}, {"t", rounded(double(n) * settings_.frame_seconds)}, {"value", r.v}}));
+        emit(json_line(
+            {{"until", label}, {"ok", true}, {"t", rounded(double(n) * settings_.frame_seconds)}, {"value", r.v}}));
         return;
       }
     }
     // A path that does not resolve yet may come to exist (an object made later): keep waiting.
     if (n >= max_frames) {
-      emit(json_line({{"until", label}, {"ok", false}, {"t", rounded(double(n) * settings_.frame_seconds)}, {"value", r.v}}));
+      emit(json_line(
+          {{"until", label}, {"ok", false}, {"t", rounded(double(n) * settings_.frame_seconds)}, {"value", r.v}}));
       if (status_ < 1) status_ = 1;
       if (!r.ok) error(r.error);
       return;

@@ -26,9 +26,9 @@
 namespace app {
 
 struct script_settings {
-  double frame_seconds = 1.0 / 60;                              // real time of each frame advanced
-  std::function<void()> after_frame;                            // runs after every frame
-  std::function<bool(const std::string& file)> screenshot;      // default: save_screenshot at the screen size
+  double frame_seconds = 1.0 / 60;                          // real time of each frame advanced
+  std::function<void()> after_frame;                        // runs after every frame
+  std::function<bool(const std::string& file)> screenshot;  // default: save_screenshot at the screen size
 };
 
 class script_runner {

@@ -12,10 +12,14 @@ namespace {
 using eng::value;
 
 bool as_number(const value& v, double& out) {
-  if (auto i = std::get_if<std::int64_t>(&v.v)) out = double(*i);
-  else if (auto d = std::get_if<double>(&v.v)) out = *d;
-  else if (auto e = std::get_if<value::enum_value>(&v.v)) out = e->index;
-  else return false;
+  if (auto i = std::get_if<std::int64_t>(&v.v))
+    out = double(*i);
+  else if (auto d = std::get_if<double>(&v.v))
+    out = *d;
+  else if (auto e = std::get_if<value::enum_value>(&v.v))
+    out = e->index;
+  else
+    return false;
   return true;
 }
 
@@ -107,11 +111,20 @@ compare_result compare_values(const value& actual, compare_op op, const value& e
     return r;
   }
   switch (op) {
-    case compare_op::lt: r.holds = a < b; break;
-    case compare_op::le: r.holds = a <= b || near(a, b); break;
-    case compare_op::gt: r.holds = a > b; break;
-    case compare_op::ge: r.holds = a >= b || near(a, b); break;
-    default: break;
+    case compare_op::lt:
+      r.holds = a < b;
+      break;
+    case compare_op::le:
+      r.holds = a <= b || near(a, b);
+      break;
+    case compare_op::gt:
+      r.holds = a > b;
+      break;
+    case compare_op::ge:
+      r.holds = a >= b || near(a, b);
+      break;
+    default:
+      break;
   }
   return r;
 }

@@ -6,7 +6,7 @@
 namespace app {
 
 struct window_settings {
-  int width = 720;          // window size, pixels (--size)
+  int width = 720;  // window size, pixels (--size)
   int height = 1280;
   bool fullscreen = false;  // --fullscreen (else --windowed)
   int screen_width = 720;   // the virtual screen the game lays out (--screen)

@@ -109,9 +109,12 @@ bool is_null_ref(const value& v) {
 bool write_ref(const ref_field& r, const value& v) {
   if (is_null_ref(v)) return r.assign(r.p, nullptr, nullptr);
   std::string path;
-  if (auto p = std::get_if<value::object_path>(&v.v)) path = p->path;
-  else if (v.is_text()) path = v.as_text();
-  else return false;
+  if (auto p = std::get_if<value::object_path>(&v.v))
+    path = p->path;
+  else if (v.is_text())
+    path = v.as_text();
+  else
+    return false;
   // "@class" names a component as well as an object: a component field takes that very component.
   if (r.of_component && path.size() > 1 && path[0] == '@' && path.find('/') == std::string::npos) {
     if (component* c = find_singleton(std::string_view(path).substr(1)); c && r.assign(r.p, nullptr, c)) return true;
@@ -130,8 +133,10 @@ bool write_scalar_int(int* p, const value& v) {
 
 bool write_enum(const enum_field& e, const value& v) {
   std::string name;
-  if (auto ev = std::get_if<value::enum_value>(&v.v)) name = ev->name;
-  else if (v.is_text()) name = v.as_text();
+  if (auto ev = std::get_if<value::enum_value>(&v.v))
+    name = ev->name;
+  else if (v.is_text())
+    name = v.as_text();
   if (!name.empty()) {
     for (std::size_t k = 0; k < e.names.size(); ++k) {
       if (name == e.names[k]) {
@@ -141,9 +146,12 @@ bool write_enum(const enum_field& e, const value& v) {
     }
   }
   std::int64_t index = -1;
-  if (auto ev = std::get_if<value::enum_value>(&v.v)) index = ev->index;
-  else if (auto i = std::get_if<std::int64_t>(&v.v)) index = *i;
-  else if (v.is_text() && !v.as_text().empty()) index = v.as_int(-1);
+  if (auto ev = std::get_if<value::enum_value>(&v.v))
+    index = ev->index;
+  else if (auto i = std::get_if<std::int64_t>(&v.v))
+    index = *i;
+  else if (v.is_text() && !v.as_text().empty())
+    index = v.as_int(-1);
   if (index < 0 || std::size_t(index) >= e.names.size()) return false;
   e.set(e.p, int(index));
   return true;
@@ -204,10 +212,14 @@ bool write_field(const field_ref& f, const value& v) {
       [&v](auto&& p) -> bool {
         using P = std::decay_t<decltype(p)>;
         if constexpr (std::is_same_v<P, bool*>) {
-          if (auto b = std::get_if<bool>(&v.v)) *p = *b;
-          else if (auto i = std::get_if<std::int64_t>(&v.v)) *p = *i != 0;
-          else if (v.is_text() && (v.as_text() == "true" || v.as_text() == "false")) *p = v.as_text() == "true";
-          else return false;
+          if (auto b = std::get_if<bool>(&v.v))
+            *p = *b;
+          else if (auto i = std::get_if<std::int64_t>(&v.v))
+            *p = *i != 0;
+          else if (v.is_text() && (v.as_text() == "true" || v.as_text() == "false"))
+            *p = v.as_text() == "true";
+          else
+            return false;
           return true;
         } else if constexpr (std::is_same_v<P, int*>) {
           return write_scalar_int(p, v);
@@ -324,7 +336,8 @@ class member_visitor final : public field_visitor {
     if (act_ == action::get) out = read_field(f);
     if (act_ == action::set) ok = write_field(f, *in_);
   }
-  void property(std::string_view name, function_ref<value()> get, const function_ref<void(const value&)>* set) override {
+  void property(std::string_view name, function_ref<value()> get,
+                const function_ref<void(const value&)>* set) override {
     if (kind != member_kind::none || name != name_) return;
     kind = member_kind::property;
     settable = set != nullptr;
@@ -367,9 +380,9 @@ bool for_components(object& o, component* first, F&& fn) {
   return false;
 }
 
-const char* const k_builtins[] = {"name",        "tag",          "layer",           "active",
-                                  "active_in_hierarchy", "position", "euler",          "local_position",
-                                  "local_euler", "local_scale",  "parent",          "children"};
+const char* const k_builtins[] = {"name",     "tag",     "layer",          "active",      "active_in_hierarchy",
+                                  "position", "euler",   "local_position", "local_euler", "local_scale",
+                                  "parent",   "children"};
 
 std::optional<value> get_builtin(object& o, std::string_view n) {
   if (n == "name") return value(o.name());
@@ -403,8 +416,10 @@ std::optional<bool> set_builtin(object& o, std::string_view n, const value& v) {
   if (!is_builtin(n)) return std::nullopt;
   if (n == "name" || n == "tag") {
     if (!v.is_text()) return false;
-    if (n == "name") o.set_name(v.as_text());
-    else o.set_tag(v.as_text());
+    if (n == "name")
+      o.set_name(v.as_text());
+    else
+      o.set_tag(v.as_text());
     return true;
   }
   if (n == "layer") {
@@ -430,14 +445,19 @@ std::optional<bool> set_builtin(object& o, std::string_view n, const value& v) {
     return true;
   }
   vec3 x{};
-  const bool placement = n == "position" || n == "euler" || n == "local_position" || n == "local_euler" ||
-                         n == "local_scale";
+  const bool placement =
+      n == "position" || n == "euler" || n == "local_position" || n == "local_euler" || n == "local_scale";
   if (!placement || !write_field(make_field_ref(x), v)) return false;
-  if (n == "position") o.set_position(x);
-  else if (n == "euler") o.set_euler(x);
-  else if (n == "local_position") o.set_local_position(x);
-  else if (n == "local_euler") o.set_local_euler(x);
-  else o.set_local_scale(x);
+  if (n == "position")
+    o.set_position(x);
+  else if (n == "euler")
+    o.set_euler(x);
+  else if (n == "local_position")
+    o.set_local_position(x);
+  else if (n == "local_euler")
+    o.set_local_euler(x);
+  else
+    o.set_local_scale(x);
   return true;
 }
 
@@ -487,9 +507,7 @@ class dump_visitor final : public field_visitor {
   void property(std::string_view name, function_ref<value()> get, const function_ref<void(const value&)>*) override {
     e_.fields.emplace_back(name, get());
   }
-  void operation(std::string_view name, function_ref<value(const args&)>) override {
-    e_.operations.emplace_back(name);
-  }
+  void operation(std::string_view name, function_ref<value(const args&)>) override { e_.operations.emplace_back(name); }
 
  private:
   object_dump::component_entry& e_;
@@ -544,7 +562,8 @@ bool parse_steps(std::string_view s, std::vector<step>& out, std::string& error)
       i = j;
     } else if (s[i] == '[') {
       const std::size_t close = s.find(']', i);
-      const std::string_view digits = close == std::string_view::npos ? std::string_view() : s.substr(i + 1, close - i - 1);
+      const std::string_view digits =
+          close == std::string_view::npos ? std::string_view() : s.substr(i + 1, close - i - 1);
       std::size_t index = 0;
       auto r = std::from_chars(digits.data(), digits.data() + digits.size(), index);
       if (digits.empty() || r.ec != std::errc() || r.ptr != digits.data() + digits.size()) {
@@ -589,7 +608,7 @@ bool parse_path(std::string_view expr, parsed_path& out, std::string& error) {
 
 // Where a walk along a member path has got to: an object, a field (writable), or a plain value.
 struct cursor {
-  object* obj = nullptr;        // set while the cursor is an object
+  object* obj = nullptr;  // set while the cursor is an object
   component* first = nullptr;
   std::optional<field_ref> field;
   value val;

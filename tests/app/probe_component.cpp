@@ -29,7 +29,8 @@ void app_probe::visit(eng::field_visitor& v) {
   v("backs", backs);
   v("pauses", pauses);
   v("resumes", resumes);
-  v.prop("doubled", [this] { return count * 2; }, [this](int x) { count = x / 2; });
+  v.prop(
+      "doubled", [this] { return count * 2; }, [this](int x) { count = x / 2; });
   v.prop("summary", [this] { return label + ":" + std::to_string(count); });
   v.prop("mood_now", [this] { return feeling; });
   v.op("bump", [this](int n) { count += n; });

@@ -136,7 +136,8 @@ TEST_F(script_runner, dump_prints_one_object_with_every_component) {
   EXPECT_EQ(r.lines[0].rfind(R"({"dump":"@probe/a","object":{"name":"a","tag":"Untagged","layer":0,)", 0), 0u)
       << r.lines[0];
   EXPECT_NE(r.lines[0].find(R"("components":[])"), std::string::npos);
-  EXPECT_NE(r.lines[1].find(R"({"type":"app_probe","enabled":true,"fields":{"count":3,"speed":1.5,)"), std::string::npos)
+  EXPECT_NE(r.lines[1].find(R"({"type":"app_probe","enabled":true,"fields":{"count":3,"speed":1.5,)"),
+            std::string::npos)
       << r.lines[1];
   EXPECT_NE(r.lines[1].find(R"("operations":["bump","sum","feel","reset"])"), std::string::npos);
 }
@@ -152,7 +153,9 @@ TEST_F(script_runner, screenshot_writes_a_png_of_the_screen_size) {
   unsigned char head[24] = {};
   in.read(reinterpret_cast<char*>(head), sizeof head);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(head + 1), 3), "PNG");
-  const auto be32 = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+  const auto be32 = [&](int at) {
+    return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3];
+  };
   EXPECT_EQ(be32(16), 720);
   EXPECT_EQ(be32(20), 1280);
   std::filesystem::remove(file);
@@ -182,16 +185,70 @@ TEST_F(script_runner, values_print_in_their_documented_forms) {
 // Random lines, from made-up words and from raw bytes, never crash the interpreter.
 TEST_F(script_runner, random_garbage_never_crashes) {
   std::mt19937 gen(1234);
-  const char* tokens[] = {"frames",      "seconds",  "until",    "touch_down", "touch_up", "mouse_down", "mouse_up",
-                          "tap",         "hold",     "key",      "back",       "app_pause", "app_resume", "pref_set",
-                          "pref_get",    "pref_clear", "get",    "set",        "call",     "expect",     "dump",
-                          "load_scene",  "log",      "int",      "text",       "==",       "!=",         "<=",
-                          ">",           "@probe",   "@probe.count", "@probe.numbers[1]", "@probe.items[9].x",
-                          "len(@probe.numbers)", "rig/b/c.parent.name", "@probe.bump", "@probe.feel", "[1,2,3]",
-                          "[[[",         "]",        "\"",       "\"a b\"",    "#",        "0",          "1",
-                          "-1",          "0.02",     "1e308",    "nan",        "inf",      "9999999999999", "null",
-                          "true",        "@",        ".",        "..",         "[",        "probe",      "x.y.z",
-                          "@probe.target", "rig",    "other.label", "@probe.offset", "happy"};
+  const char* tokens[] = {"frames",
+                          "seconds",
+                          "until",
+                          "touch_down",
+                          "touch_up",
+                          "mouse_down",
+                          "mouse_up",
+                          "tap",
+                          "hold",
+                          "key",
+                          "back",
+                          "app_pause",
+                          "app_resume",
+                          "pref_set",
+                          "pref_get",
+                          "pref_clear",
+                          "get",
+                          "set",
+                          "call",
+                          "expect",
+                          "dump",
+                          "load_scene",
+                          "log",
+                          "int",
+                          "text",
+                          "==",
+                          "!=",
+                          "<=",
+                          ">",
+                          "@probe",
+                          "@probe.count",
+                          "@probe.numbers[1]",
+                          "@probe.items[9].x",
+                          "len(@probe.numbers)",
+                          "rig/b/c.parent.name",
+                          "@probe.bump",
+                          "@probe.feel",
+                          "[1,2,3]",
+                          "[[[",
+                          "]",
+                          "\"",
+                          "\"a b\"",
+                          "#",
+                          "0",
+                          "1",
+                          "-1",
+                          "0.02",
+                          "1e308",
+                          "nan",
+                          "inf",
+                          "9999999999999",
+                          "null",
+                          "true",
+                          "@",
+                          ".",
+                          "..",
+                          "[",
+                          "probe",
+                          "x.y.z",
+                          "@probe.target",
+                          "rig",
+                          "other.label",
+                          "@probe.offset",
+                          "happy"};
   const std::size_t commands = 23;  // the first tokens are the command names
   std::uniform_int_distribution<std::size_t> pick(0, std::size(tokens) - 1), pick_command(0, commands - 1);
   std::uniform_int_distribution<int> len(0, 6), byte(0, 255), kind(0, 3);
