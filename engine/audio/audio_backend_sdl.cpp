@@ -155,6 +155,9 @@ std::unique_ptr<audio_backend> open_sdl_audio_backend(std::string& error) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
+  // The mixer marks a paused channel with the tick count, and a count of 0 reads as "not paused":
+  // a pause in the first millisecond after SDL starts would be lost (the sound option at launch).
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   return std::make_unique<sdl_audio_backend>();
 }
 
