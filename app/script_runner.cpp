@@ -99,6 +99,8 @@ bool script_runner::arity(const words& w, std::size_t lo, std::size_t hi) {
 
 void script_runner::run_line(std::string_view line) {
   ++line_;
+  // Editors may start a file with a UTF-8 byte order mark.
+  if (line_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
   words w;
   std::string err;
   if (!split_words(line, w, err)) {
