@@ -16,7 +16,9 @@ using lines = std::vector<std::string>;
 class script_runner : public script_fixture {};
 
 TEST_F(script_runner, prefs_and_an_expect_give_the_documented_lines_and_status_0) {
-  auto r = run("\xEF\xBB\xBF" R"(# a comment line after a byte order mark
+  auto r =
+      run("\xEF\xBB\xBF"
+          R"(# a comment line after a byte order mark
 pref_set bestStage int 12
 pref_set name text "Ann Lee"   # trailing comment
 pref_get bestStage
