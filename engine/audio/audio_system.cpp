@@ -178,7 +178,8 @@ void set_paused(bool paused) {
 }
 
 bool paused() {
-  audio_system* a = current();
+  runtime* r = runtime::current();
+  audio_system* a = r ? r->find_service<audio_system>() : nullptr;
   return a && a->paused();
 }
 
@@ -191,7 +192,8 @@ void set_group_volume(std::string_view group, float volume) {
 }
 
 float group_volume(std::string_view group) {
-  audio_system* a = current();
+  runtime* r = runtime::current();
+  audio_system* a = r ? r->find_service<audio_system>() : nullptr;
   return a ? a->group_volume(group) : 1;
 }
 

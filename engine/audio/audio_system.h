@@ -5,6 +5,9 @@
 //
 // Each frame (late_frame) the system applies volume, mute and group changes to playing voices,
 // advances the silent backend's clock by the real frame time and forgets voices that ended.
+//
+// While the output is suspended, one-shots asked for are dropped (heard later they would only be
+// noise), and a source's play() starts paused and goes on when the output resumes.
 #include <cstdint>
 #include <deque>
 #include <memory>
