@@ -19,6 +19,7 @@
 #include "app/window_backend.h"
 #include "engine/assets/asset_store.h"
 #include "engine/assets/text_asset.h"
+#include "engine/audio/audio_backend.h"
 #include "engine/core/field_access.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -126,6 +127,11 @@ int run_app(const app_options& o, std::ostream& out) {
   if (!window) setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound device headless
 
   eng::set_asset_root(o.assets.empty() ? default_asset_root() : o.assets);
+#ifdef BD_GENERATED_ASSETS
+  eng::add_asset_search_root(BD_GENERATED_ASSETS);  // sounds made at build time
+#endif
+  // Headless runs stay silent and repeatable: no audio device whose timing follows the wall clock.
+  if (!window) eng::set_default_audio_backend(eng::audio_backend_kind::null);
   eng::set_template_lookup(&eng::template_at);
 
   // A headless run leaves the player's progress alone unless it names a store.

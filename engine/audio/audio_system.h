@@ -91,6 +91,8 @@ class audio_system final : public system {
   bool clip_loads(const std::string& path) { return clip(path) >= 0; }
 
   void late_frame() override;
+  // The app in the background suspends all output.
+  void app_paused(bool paused) override { set_app_paused(paused); }
 
  private:
   struct voice {

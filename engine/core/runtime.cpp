@@ -236,6 +236,7 @@ void runtime::frame(float real_seconds) {
 }
 
 void runtime::app_pause(bool paused) {
+  for (system* s : systems_) s->app_paused(paused);
   ++iterating_;
   const std::size_t n = active_.size();
   for (std::size_t i = 0; i < n; ++i)

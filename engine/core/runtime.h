@@ -42,6 +42,8 @@ class system {
   virtual void end_frame() {}
   // Just before the objects of the old scene are destroyed by a scene load.
   virtual void before_scene_unload() {}
+  // The app went to the background (true) or came back (false), before the components hear of it.
+  virtual void app_paused(bool paused) { (void)paused; }
 };
 
 // Builds the objects of a scene by name under the scene root; returns false when it cannot.
