@@ -1,6 +1,8 @@
-#include <cmath>
-
+// Ray casts: Bullet's broadphase finds the candidates; boxes and spheres (most colliders) are
+// intersected exactly here, other shapes by Bullet's convex ray cast.
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <cmath>
 
 #include "engine/core/object.h"
 #include "engine/physics/convert_bullet.h"
@@ -14,38 +16,131 @@ using detail::collider_rec;
 
 namespace {
 
-// The nearest hit on a collider whose object is on a layer of the mask (triggers only when asked).
-struct nearest_hit final : btCollisionWorld::RayResultCallback {
-  nearest_hit(const physics_world::impl& w, layer_mask m, bool t) : world(w), mask(m), triggers(t) {
-    // The GJK cast finds round surfaces (spheres, capsules) to a small fraction of a millimetre.
-    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+// The nearest accepted hit along one ray; distances in units from the origin.
+struct ray_query final : btBroadphaseRayCallback {
+  ray_query(const physics_world::impl& w, btVector3 o, btVector3 d, float len, layer_mask m, bool t)
+      : world(w), origin(o), dir(d), length(len), mask(m), triggers(t), best(len) {
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / d[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = len;
   }
 
   bool accepts(const collider_rec* c) const {
     return c && (triggers || !c->settings.trigger) && in_mask(mask, c->obj->layer());
   }
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
+  bool process(const btBroadphaseProxy* proxy) override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o->getUserIndex() == detail::role_body) return !static_cast<const body_rec*>(o->getUserPointer())->solid.empty();
-    return accepts(world.collider_at(o, -1));
+    if (o->getUserIndex() == detail::role_body) {
+      const auto* b = static_cast<const body_rec*>(o->getUserPointer());
+      const btCollisionShape* s = o->getCollisionShape();
+      if (b->solid.size() == 1) {
+        test(b->solid[0], o, s, o->getWorldTransform());
+      } else if (s->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(s);
+        for (int i = 0; i < compound->getNumChildShapes() && std::size_t(i) < b->solid.size(); ++i)
+          test(b->solid[std::size_t(i)], o, compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i));
+      }
+    } else if (o->getUserIndex() == detail::role_collider) {
+      test(static_cast<const collider_rec*>(o->getUserPointer()), o, o->getCollisionShape(), o->getWorldTransform());
+    }
+    return true;
   }
 
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
-    // A compound body names the child it hit as the "triangle" index.
-    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    const collider_rec* c = world.collider_at(r.m_collisionObject, child);
-    if (!accepts(c) || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
+  void test(const collider_rec* c, const btCollisionObject* o, const btCollisionShape* s, const btTransform& t) {
+    if (!accepts(c)) return;
+    switch (s->getShapeType()) {
+      case BOX_SHAPE_PROXYTYPE: box(c, static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin(), t); break;
+      case SPHERE_SHAPE_PROXYTYPE: sphere(c, static_cast<const btSphereShape*>(s)->getRadius(), t.getOrigin()); break;
+      default: general(c, o, s, t); break;
+    }
+  }
+
+  void record(const collider_rec* c, btScalar d, const btVector3& n) {
+    if (d < 0 || d >= best) return;
+    best = d;
     hit = c;
-    normal = normal_in_world ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    return r.m_hitFraction;
+    normal = n;
+  }
+
+  // Slabs in the box's own frame; a ray starting inside is no hit.
+  void box(const collider_rec* c, const btVector3& half, const btTransform& t) {
+    const btMatrix3x3& basis = t.getBasis();
+    const btVector3 o = (origin - t.getOrigin()) * basis;  // into the box frame
+    const btVector3 d = dir * basis;
+    btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+    int face = -1;
+    btScalar face_sign = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (std::fabs(d[i]) < btScalar(1e-12)) {
+        if (std::fabs(o[i]) > half[i]) return;
+        continue;
+      }
+      btScalar t1 = (-half[i] - o[i]) / d[i], t2 = (half[i] - o[i]) / d[i];
+      const btScalar sign = d[i] > 0 ? -1 : 1;
+      if (t1 > t2) std::swap(t1, t2);
+      if (t1 > enter) {
+        enter = t1;
+        face = i;
+        face_sign = sign;
+      }
+      leave = std::min(leave, t2);
+      if (enter > leave) return;
+    }
+    if (face < 0 || enter < 0) return;
+    btVector3 n(0, 0, 0);
+    n[face] = face_sign;
+    record(c, enter, basis * n);
+  }
+
+  void sphere(const collider_rec* c, btScalar r, const btVector3& center) {
+    const btVector3 m = origin - center;
+    const btScalar b = m.dot(dir), cc = m.length2() - r * r;
+    if (cc < 0) return;  // starts inside
+    const btScalar disc = b * b - cc;
+    if (b > 0 || disc < 0) return;
+    const btScalar d = -b - std::sqrt(disc);
+    record(c, d, (origin + dir * d - center) / r);
+  }
+
+  // Bullet's GJK ray cast, which finds round surfaces to a small fraction of a millimetre.
+  struct single final : btCollisionWorld::RayResultCallback {
+    single() { m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+      if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+      m_closestHitFraction = r.m_hitFraction;
+      m_collisionObject = r.m_collisionObject;
+      normal = normal_in_world ? r.m_hitNormalLocal : basis * r.m_hitNormalLocal;
+      return r.m_hitFraction;
+    }
+    btMatrix3x3 basis;
+    btVector3 normal{0, 0, 0};
+  };
+
+  void general(const collider_rec* c, const btCollisionObject* o, const btCollisionShape* s, const btTransform& t) {
+    btTransform from, to;
+    from.setIdentity();
+    to.setIdentity();
+    from.setOrigin(origin);
+    to.setOrigin(origin + dir * best);
+    single cb;
+    cb.basis = t.getBasis();
+    btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(o), s, t, cb);
+    if (!cb.hasHit()) return;
+    const btScalar len = cb.normal.length();
+    // Bullet reports a ray that starts inside a convex shape as a hit at its origin: no hit for us.
+    if (cb.m_closestHitFraction <= 0) return;
+    record(c, cb.m_closestHitFraction * best, len > 0 ? cb.normal / len : -dir);
   }
 
   const physics_world::impl& world;
+  btVector3 origin, dir;
+  float length;
   layer_mask mask;
   bool triggers;
+  btScalar best;
   const collider_rec* hit = nullptr;
   btVector3 normal{0, 0, 0};
 };
@@ -60,21 +155,20 @@ std::optional<raycast_hit> physics_world::raycast(vec3 origin, vec3 direction, f
   // Bullet needs a finite ray: an endless one stops far beyond any stage.
   const float reach = std::isfinite(max_distance) ? max_distance : 1e6f;
   const vec3 dir = direction / len;
-  const btVector3 from = to_bt(origin), to = to_bt(origin + dir * reach);
-  nearest_hit cb(*impl_, mask, hit_triggers);
-  impl_->world.rayTest(from, to, cb);
-  if (!cb.hit) return std::nullopt;
+  ray_query q(*impl_, to_bt(origin), to_bt(dir), reach, mask, hit_triggers);
+  impl_->broadphase.rayTest(to_bt(origin), to_bt(origin + dir * reach), q);
+  if (!q.hit) return std::nullopt;
   raycast_hit h;
-  h.collider = cb.hit->comp;
-  h.object = cb.hit->obj;
-  if (cb.hit->body) {
-    h.body = cb.hit->body->comp;
-    h.body_object = cb.hit->body->obj;
+  h.collider = q.hit->comp;
+  h.object = q.hit->obj;
+  if (q.hit->body) {
+    h.body = q.hit->body->comp;
+    h.body_object = q.hit->body->obj;
   }
-  h.distance = cb.m_closestHitFraction * reach;
+  h.distance = float(q.best);
   h.point = origin + dir * h.distance;
-  const btScalar n = cb.normal.length();
-  h.normal = n > 0 ? from_bt(cb.normal / n) : -dir;
+  const btScalar n = q.normal.length();
+  h.normal = n > 0 ? from_bt(q.normal / n) : -dir;
   return h;
 }
 

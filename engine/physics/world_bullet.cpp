@@ -253,6 +253,12 @@ void physics_world::body_changed(rigid_body& b) {
 
 void physics_world::impl::unplace(collider_rec& c) {
   if (!c.placed) return;
+  if (c.watch != SIZE_MAX) {
+    std::swap(statics[c.watch], statics.back());
+    statics[c.watch].rec->watch = c.watch;
+    statics.pop_back();
+    c.watch = SIZE_MAX;
+  }
   if (c.own) {
     if (c.own->getBroadphaseHandle()) world.removeCollisionObject(c.own.get());
     c.own.reset();
@@ -297,6 +303,10 @@ void physics_world::impl::place_static(collider_rec& c) {
   c.own->setUserIndex(detail::role_collider);
   c.own->setActivationState(ISLAND_SLEEPING);
   world.addCollisionObject(c.own.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+  c.watch = statics.size();
+  statics.push_back({c.obj, c.obj->world_stamp(), &c});
+  if (static_inserts++ == 0) steps_since_first = 0;
+  steps_since_insert = 0;
 }
 
 // --- bodies ---
@@ -494,19 +504,22 @@ void physics_world::impl::sync_moves() {
   const std::uint64_t latest = object::latest_world_stamp();
   if (latest == seen_stamp) return;
   seen_stamp = latest;
-  for (auto& cp : colliders) {
+  // Statics that moved; gathered first, since re-placing one reorders the list.
+  std::vector<collider_rec*> moved;
+  for (detail::static_watch& w : statics) {
+    const std::uint64_t st = w.obj->world_stamp();
+    if (st == w.stamp) continue;
+    w.stamp = st;
+    moved.push_back(w.rec);
+  }
+  for (collider_rec* cp : moved) {
     collider_rec& c = *cp;
-    if (!c.placed || c.body) continue;
-    const std::uint64_t st = c.obj->world_stamp();
-    if (st == c.stamp) continue;
-    c.stamp = st;
     if (body_for(c.obj)) {  // moved under a body
       unplace(c);
       enqueue(c);
       continue;
     }
-    const vec3 s = c.obj->lossy_scale();
-    if (s != c.scale) {
+    if (c.obj->lossy_scale() != c.scale) {
       unplace(c);
       place(c);
       continue;
@@ -548,12 +561,16 @@ void physics_world::impl::check(collider_rec& c) {
   if (s == c.settings) return;
   if (c.body) {
     enqueue(*c.body);
-  } else if (s.shape == c.settings.shape && s.trigger == c.settings.trigger) {
+  } else if (s.shape == c.settings.shape) {
+    // A static collider switches to or from a trigger in place (the hero switches every block at once):
+    // Bullet asks for the contact response at every step, and the pair's key changes with the flag.
     c.settings = s;
+    int flags = c.own->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    c.own->setCollisionFlags(flags);
     c.own->setFriction(s.friction);
     c.own->setRestitution(s.bounciness);
   } else {
-    // A new shape or a trigger switch: a fresh Bullet object, so that its pairs are found anew.
     unplace(c);
     enqueue(c);
   }
@@ -629,6 +646,22 @@ void physics_world::impl::step(float dt) {
   world.stepSimulation(dt, 0);
   write_back();
   find_contacts();
+  tidy_broadphase();
+}
+
+void physics_world::impl::tidy_broadphase() {
+  // Bullet adds objects to its trees one by one, which suits moving bodies; a stage's worth of static
+  // boxes added that way makes every ray visit several times the nodes it needs. Objects enter the
+  // tree of resting objects two steps after they stop changing; then the tree is rebuilt top-down.
+  ++steps_since_insert;
+  ++steps_since_first;
+  btDbvt& resting = broadphase.m_sets[1];
+  // A batch that has settled, or a stream of additions that has grown the tree a lot.
+  const bool settled = static_inserts >= 32 && steps_since_insert > 2;
+  const bool grown = static_inserts > std::max(256, resting.m_leaves) && steps_since_first > 2;
+  if (!settled && !grown) return;
+  resting.optimizeTopDown(4);
+  static_inserts = 0;
 }
 
 void physics_world::impl::write_back() {

@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -57,10 +58,19 @@ struct collider_rec {
   collider_settings settings;
   vec3 scale{1};               // signed scale its shape was built with
   mat4 frame{1};               // its object's matrix in the body frame (a body's member)
-  std::uint64_t stamp = 0;     // its object's world stamp when last seen
+  std::uint64_t stamp = 0;     // its object's world stamp when last seen (body members)
   built_shape shape;
   pose offset;                 // a member's shape frame in its body's centre-of-mass frame
   std::unique_ptr<btCollisionObject> own;  // a static collider's object, or a body's trigger follower
+  std::size_t watch = SIZE_MAX;  // a static collider's index in impl::statics
+};
+
+// A static collider's object and the stamp its Bullet object was placed with: the move scan walks
+// this flat list only.
+struct static_watch {
+  const object* obj;
+  std::uint64_t stamp;
+  collider_rec* rec;
 };
 
 struct body_rec {
@@ -122,9 +132,13 @@ struct physics_world::impl {
   std::vector<std::unique_ptr<detail::collider_rec>> colliders;
   std::vector<std::unique_ptr<detail::body_rec>> bodies;
   std::unordered_map<const object*, detail::body_rec*> body_at;  // lookups only, never walked
+  std::vector<detail::static_watch> statics;                     // every placed static collider
   std::vector<detail::collider_rec*> queue;                      // colliders to (re)place
   std::vector<detail::body_rec*> body_queue;                     // bodies to rebuild
   std::uint32_t next_id = 1;
+  int static_inserts = 0;      // static colliders added to Bullet since its trees were last rebuilt
+  int steps_since_insert = 0;  // steps since the newest of them
+  int steps_since_first = 0;   // steps since the oldest of them
   std::uint64_t seen_stamp = 0;          // newest world stamp when placements were last compared
   std::vector<std::uint64_t> touching;   // sorted keys of the pairs touching after the last step
   std::vector<detail::contact_event> events;
@@ -158,6 +172,8 @@ struct physics_world::impl {
 
   // --- stepping ---
   void step(float dt);
+  // Rebuilds Bullet's tree of resting objects once a batch of static colliders has settled in it.
+  void tidy_broadphase();
   void write_back();
   // Records new contact pairs and trigger entries of the last step (contacts_bullet.cpp).
   void find_contacts();
