@@ -26,10 +26,10 @@ inline std::span<const char* const> enum_names(axis) {
 struct collider_shape {
   enum class kind { box, sphere, capsule, mesh };
   kind k = kind::box;
-  vec3 center{0};                  // local position of the shape's centre, units
-  vec3 size{1};                    // box: full edge lengths, units
-  float radius = 0.5f;             // sphere, capsule: units
-  float height = 2;                // capsule: total length along its axis, caps included, units
+  vec3 center{0};                      // local position of the shape's centre, units
+  vec3 size{1};                        // box: full edge lengths, units
+  float radius = 0.5f;                 // sphere, capsule: units
+  float height = 2;                    // capsule: total length along its axis, caps included, units
   eng::axis direction = eng::axis::y;  // capsule: the axis it lies along
   mesh_shape mesh = mesh_shape::box;   // mesh: which primitive
 

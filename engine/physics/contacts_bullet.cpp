@@ -24,7 +24,7 @@ struct role {
   bool moving = false;             // a body or a body's trigger
   bool dynamic = false;            // a dynamic body's own shape
   bool trigger = false;
-  bool has_shape = true;           // false for a body without solid colliders
+  bool has_shape = true;  // false for a body without solid colliders
 };
 
 role role_of(const btCollisionObject* o) {
@@ -62,8 +62,8 @@ bool detail::pair_filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroad
   if (a.body && a.body == b.body) return false;  // a body never meets its own colliders
   if (!a.moving && !b.moving) return false;      // static with static
   if (!a.has_shape || !b.has_shape) return false;
-  if (a.trigger || b.trigger) return true;       // triggers report bodies, kinematic ones too
-  return a.dynamic || b.dynamic;                 // something must be able to give way
+  if (a.trigger || b.trigger) return true;  // triggers report bodies, kinematic ones too
+  return a.dynamic || b.dynamic;            // something must be able to give way
 }
 
 collider_rec* physics_world::impl::collider_at(const btCollisionObject* o, int child) const {

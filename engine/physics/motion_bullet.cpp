@@ -78,8 +78,12 @@ void physics_world::add_torque(rigid_body& b, vec3 t, force_mode mode) {
   body_rec* r = impl_->rec(b);
   if (kinematic(b) || !r) return;
   switch (mode) {
-    case force_mode::force: r->torque += t; return;
-    case force_mode::acceleration: r->angular_acceleration += t; return;
+    case force_mode::force:
+      r->torque += t;
+      return;
+    case force_mode::acceleration:
+      r->angular_acceleration += t;
+      return;
     case force_mode::impulse:
       // Through the inertia, which needs the built body.
       if (r->bt) r->bt->applyTorqueImpulse(to_bt(t));

@@ -41,7 +41,8 @@ struct ray_query final : btBroadphaseRayCallback {
       } else if (s->isCompound()) {
         const auto* compound = static_cast<const btCompoundShape*>(s);
         for (int i = 0; i < compound->getNumChildShapes() && std::size_t(i) < b->solid.size(); ++i)
-          test(b->solid[std::size_t(i)], o, compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i));
+          test(b->solid[std::size_t(i)], o, compound->getChildShape(i),
+               o->getWorldTransform() * compound->getChildTransform(i));
       }
     } else if (o->getUserIndex() == detail::role_collider) {
       test(static_cast<const collider_rec*>(o->getUserPointer()), o, o->getCollisionShape(), o->getWorldTransform());
@@ -52,9 +53,15 @@ struct ray_query final : btBroadphaseRayCallback {
   void test(const collider_rec* c, const btCollisionObject* o, const btCollisionShape* s, const btTransform& t) {
     if (!accepts(c)) return;
     switch (s->getShapeType()) {
-      case BOX_SHAPE_PROXYTYPE: box(c, static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin(), t); break;
-      case SPHERE_SHAPE_PROXYTYPE: sphere(c, static_cast<const btSphereShape*>(s)->getRadius(), t.getOrigin()); break;
-      default: general(c, o, s, t); break;
+      case BOX_SHAPE_PROXYTYPE:
+        box(c, static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin(), t);
+        break;
+      case SPHERE_SHAPE_PROXYTYPE:
+        sphere(c, static_cast<const btSphereShape*>(s)->getRadius(), t.getOrigin());
+        break;
+      default:
+        general(c, o, s, t);
+        break;
     }
   }
 
@@ -174,7 +181,8 @@ std::optional<raycast_hit> physics_world::raycast(vec3 origin, vec3 direction, f
 
 namespace physics {
 
-std::optional<raycast_hit> raycast(vec3 origin, vec3 direction, float max_distance, layer_mask mask, bool hit_triggers) {
+std::optional<raycast_hit> raycast(vec3 origin, vec3 direction, float max_distance, layer_mask mask,
+                                   bool hit_triggers) {
   physics_world* w = physics_world::current();
   return w ? w->raycast(origin, direction, max_distance, mask, hit_triggers) : std::nullopt;
 }

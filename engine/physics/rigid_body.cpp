@@ -122,8 +122,10 @@ void rigid_body::visit(field_visitor& v) {
   v("freeze_rotation_x", freeze_rotation_[0]);
   v("freeze_rotation_y", freeze_rotation_[1]);
   v("freeze_rotation_z", freeze_rotation_[2]);
-  v.prop("velocity", [this] { return velocity(); }, [this](vec3 x) { set_velocity(x); });
-  v.prop("angular_velocity", [this] { return angular_velocity(); }, [this](vec3 x) { set_angular_velocity(x); });
+  v.prop(
+      "velocity", [this] { return velocity(); }, [this](vec3 x) { set_velocity(x); });
+  v.prop(
+      "angular_velocity", [this] { return angular_velocity(); }, [this](vec3 x) { set_angular_velocity(x); });
   v.op("add_force", [this](vec3 f) { add_force(f); });
   v.op("add_torque", [this](vec3 t) { add_torque(t); });
 }

@@ -30,13 +30,18 @@ std::unique_ptr<btCollisionShape> make_capsule(eng::axis a, float radius, float 
   radius = std::max(radius, tiny);
   const float straight = std::max(0.0f, total - 2 * radius);
   switch (a) {
-    case eng::axis::x: return std::make_unique<btCapsuleShapeX>(radius, straight);
-    case eng::axis::z: return std::make_unique<btCapsuleShapeZ>(radius, straight);
-    default: return std::make_unique<btCapsuleShape>(radius, straight);
+    case eng::axis::x:
+      return std::make_unique<btCapsuleShapeX>(radius, straight);
+    case eng::axis::z:
+      return std::make_unique<btCapsuleShapeZ>(radius, straight);
+    default:
+      return std::make_unique<btCapsuleShape>(radius, straight);
   }
 }
 
-float capsule_volume(float r, float total) { return pi * r * r * std::max(0.0f, total - 2 * r) + 4.0f / 3 * pi * r * r * r; }
+float capsule_volume(float r, float total) {
+  return pi * r * r * std::max(0.0f, total - 2 * r) + 4.0f / 3 * pi * r * r * r;
+}
 
 // Points of the unit primitives (diameter 1), for hulls under non-uniform scales.
 std::vector<vec3> round_points(mesh_shape m) {
@@ -161,7 +166,9 @@ built_shape build_shape(const collider_shape& desc, vec3 s) {
       out.volume = capsule_volume(r, total);
       break;
     }
-    case collider_shape::kind::mesh: out = mesh_shape_of(desc.mesh, s, as); break;
+    case collider_shape::kind::mesh:
+      out = mesh_shape_of(desc.mesh, s, as);
+      break;
   }
   return out;
 }

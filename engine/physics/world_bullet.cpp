@@ -24,9 +24,7 @@ btScalar mean_restitution(const btCollisionObject* a, const btCollisionObject* b
   return 0.5f * (a->getRestitution() + b->getRestitution());
 }
 
-collider_settings settings_of(const collider& c) {
-  return {c.shape(), c.is_trigger(), c.friction(), c.bounciness()};
-}
+collider_settings settings_of(const collider& c) { return {c.shape(), c.is_trigger(), c.friction(), c.bounciness()}; }
 
 body_settings settings_of(const rigid_body& b) {
   body_settings s;
@@ -81,9 +79,9 @@ physics_world::impl::impl() {
   // Box pairs use the general convex algorithm: its contact points persist between steps and start
   // just before the boxes touch, so a resting or sliding pair does not flicker in and out of contact
   // (Bullet's box-box detector forgets its points each step and sees penetration only).
-  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
-                                         config.getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE,
-                                                                                CONVEX_HULL_SHAPE_PROXYTYPE));
+  dispatcher.registerCollisionCreateFunc(
+      BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+      config.getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE));
   world.setGravity(to_bt(gravity));
   // Static colliders are sleeping objects: their bounds are refreshed only when they move.
   world.setForceUpdateAllAabbs(false);
@@ -122,7 +120,8 @@ void physics_world::set_gravity(vec3 g) {
 
 std::size_t physics_world::collider_count() {
   impl_->flush();
-  return std::size_t(std::count_if(impl_->colliders.begin(), impl_->colliders.end(), [](auto& c) { return c->placed; }));
+  return std::size_t(
+      std::count_if(impl_->colliders.begin(), impl_->colliders.end(), [](auto& c) { return c->placed; }));
 }
 
 std::size_t physics_world::body_count() {
@@ -329,7 +328,8 @@ void physics_world::impl::rebuild(body_rec& b) {
   const bool first = !b.bt;
   b.settings = settings_of(*b.comp);
   const float mass = usable_mass(b);
-  if (b.settings.mass <= 0) log("physics", "rigid body on '", b.obj->path(), "' has mass ", b.settings.mass, "; using 1");
+  if (b.settings.mass <= 0)
+    log("physics", "rigid body on '", b.obj->path(), "' has mass ", b.settings.mass, "; using 1");
 
   // Each member's shape in the body's rigid frame.
   const vec3 body_scale = b.obj->lossy_scale();
@@ -342,7 +342,9 @@ void physics_world::impl::rebuild(body_rec& b) {
     m->stamp = m->obj->world_stamp();
     if (!m->settings.trigger) b.solid.push_back(m);
   }
-  auto frame_of = [&](const collider_rec* m) { return shape_frame(m->settings.shape, m->frame, m->scale, m->shape.inner); };
+  auto frame_of = [&](const collider_rec* m) {
+    return shape_frame(m->settings.shape, m->frame, m->scale, m->shape.inner);
+  };
 
   // The body's shape, its centre of mass and its inertia.
   std::unique_ptr<btCollisionShape> own_shape;
@@ -434,8 +436,10 @@ void physics_world::impl::apply_settings(body_rec& b) {
   }
   bt.updateInertiaTensor();
   bt.setGravity(s.gravity && !s.kinematic ? to_bt(gravity) : btVector3(0, 0, 0));
-  bt.setLinearFactor(btVector3(s.freeze_position[0] ? 0 : 1, s.freeze_position[1] ? 0 : 1, s.freeze_position[2] ? 0 : 1));
-  bt.setAngularFactor(btVector3(s.freeze_rotation[0] ? 0 : 1, s.freeze_rotation[1] ? 0 : 1, s.freeze_rotation[2] ? 0 : 1));
+  bt.setLinearFactor(
+      btVector3(s.freeze_position[0] ? 0 : 1, s.freeze_position[1] ? 0 : 1, s.freeze_position[2] ? 0 : 1));
+  bt.setAngularFactor(
+      btVector3(s.freeze_rotation[0] ? 0 : 1, s.freeze_rotation[1] ? 0 : 1, s.freeze_rotation[2] ? 0 : 1));
   b.damping_step = 0;  // recomputed at the next step
 }
 
@@ -669,9 +673,9 @@ void physics_world::impl::write_back() {
     body_rec& b = *bp;
     if (!b.in_world) continue;
     btRigidBody& bt = *b.bt;
-    const bool moved_itself = b.settings.kinematic ? !b.swept && (b.kinematic_velocity != vec3(0) ||
-                                                                   b.kinematic_angular_velocity != vec3(0))
-                                                   : true;
+    const bool moved_itself =
+        b.settings.kinematic ? !b.swept && (b.kinematic_velocity != vec3(0) || b.kinematic_angular_velocity != vec3(0))
+                             : true;
     if (!b.settings.kinematic) clamp_angular_speed(bt, b.settings.max_angular_velocity);
     if (moved_itself) set_object_pose(*b.obj, from_bt(bt.getWorldTransform()) * inverse(b.principal));
     b.swept = false;

@@ -3,8 +3,8 @@
 // Included only by the world's *_bullet.cpp files.
 #include <btBulletDynamicsCommon.h>
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -50,19 +50,19 @@ struct body_settings {
 struct collider_rec {
   collider* comp = nullptr;
   object* obj = nullptr;
-  std::uint32_t id = 0;        // new at every registration, so that re-enabling makes new contact pairs
-  std::size_t slot = 0;        // index in impl::colliders
-  body_rec* body = nullptr;    // the body it is part of; null: static
-  bool placed = false;         // its Bullet presence exists
-  bool queued = false;         // waits to be (re)placed
+  std::uint32_t id = 0;      // new at every registration, so that re-enabling makes new contact pairs
+  std::size_t slot = 0;      // index in impl::colliders
+  body_rec* body = nullptr;  // the body it is part of; null: static
+  bool placed = false;       // its Bullet presence exists
+  bool queued = false;       // waits to be (re)placed
   collider_settings settings;
-  vec3 scale{1};               // signed scale its shape was built with
-  mat4 frame{1};               // its object's matrix in the body frame (a body's member)
-  std::uint64_t stamp = 0;     // its object's world stamp when last seen (body members)
+  vec3 scale{1};            // signed scale its shape was built with
+  mat4 frame{1};            // its object's matrix in the body frame (a body's member)
+  std::uint64_t stamp = 0;  // its object's world stamp when last seen (body members)
   built_shape shape;
-  pose offset;                 // a member's shape frame in its body's centre-of-mass frame
+  pose offset;                             // a member's shape frame in its body's centre-of-mass frame
   std::unique_ptr<btCollisionObject> own;  // a static collider's object, or a body's trigger follower
-  std::size_t watch = SIZE_MAX;  // a static collider's index in impl::statics
+  std::size_t watch = SIZE_MAX;            // a static collider's index in impl::statics
 };
 
 // A static collider's object and the stamp its Bullet object was placed with: the move scan walks
@@ -78,17 +78,17 @@ struct body_rec {
   object* obj = nullptr;
   std::size_t slot = 0;
   std::unique_ptr<btRigidBody> bt;
-  std::unique_ptr<btCollisionShape> own_shape;  // compound or empty shape (null when one member's shape)
-  std::vector<collider_rec*> members;           // in the order they joined
-  std::vector<collider_rec*> solid;             // non-trigger members, in the order of the shape's children
+  std::unique_ptr<btCollisionShape> own_shape;             // compound or empty shape (null when one member's shape)
+  std::vector<collider_rec*> members;                      // in the order they joined
+  std::vector<collider_rec*> solid;                        // non-trigger members, in the order of the shape's children
   std::vector<std::unique_ptr<btCollisionShape>> retired;  // shapes of members that left, until the rebuild
-  pose principal;              // centre-of-mass frame in the object's rigid frame
-  btVector3 unit_inertia{1, 1, 1};  // principal inertia for a mass of 1
-  bool queued = false;         // waits for a rebuild
+  pose principal;                                          // centre-of-mass frame in the object's rigid frame
+  btVector3 unit_inertia{1, 1, 1};                         // principal inertia for a mass of 1
+  bool queued = false;                                     // waits for a rebuild
   bool in_world = false;
-  std::uint64_t stamp = 0;     // its object's world stamp when last seen
+  std::uint64_t stamp = 0;  // its object's world stamp when last seen
   body_settings settings;
-  float damping_step = 0;      // the step length the Bullet damping factors were computed for
+  float damping_step = 0;  // the step length the Bullet damping factors were computed for
   // Pushes gathered since the last step.
   vec3 force{0}, acceleration{0}, torque{0}, angular_acceleration{0};
   // A kinematic body's own motion, and whether its object was moved from outside this step.
@@ -96,14 +96,14 @@ struct body_rec {
   bool swept = false;
   // Motion before the body entered the world (applied when it is built).
   vec3 start_velocity{0}, start_angular_velocity{0};
-  vec3 step_velocity{0};       // velocity before the last step, for the impact speed of new contacts
+  vec3 step_velocity{0};  // velocity before the last step, for the impact speed of new contacts
 };
 
 // A new contact pair or trigger entry found by a step, kept until its callbacks are dispatched.
 struct contact_event {
   bool trigger = false;
   ref<collider> a, b;
-  ref<object> a_body, b_body;  // objects of their bodies (null for static colliders)
+  ref<object> a_body, b_body;           // objects of their bodies (null for static colliders)
   std::vector<contact_point> contacts;  // normals pointing from b toward a
   vec3 relative_velocity{0};            // velocity of b minus that of a
 };
@@ -136,11 +136,11 @@ struct physics_world::impl {
   std::vector<detail::collider_rec*> queue;                      // colliders to (re)place
   std::vector<detail::body_rec*> body_queue;                     // bodies to rebuild
   std::uint32_t next_id = 1;
-  int static_inserts = 0;      // static colliders added to Bullet since its trees were last rebuilt
-  int steps_since_insert = 0;  // steps since the newest of them
-  int steps_since_first = 0;   // steps since the oldest of them
-  std::uint64_t seen_stamp = 0;          // newest world stamp when placements were last compared
-  std::vector<std::uint64_t> touching;   // sorted keys of the pairs touching after the last step
+  int static_inserts = 0;               // static colliders added to Bullet since its trees were last rebuilt
+  int steps_since_insert = 0;           // steps since the newest of them
+  int steps_since_first = 0;            // steps since the oldest of them
+  std::uint64_t seen_stamp = 0;         // newest world stamp when placements were last compared
+  std::vector<std::uint64_t> touching;  // sorted keys of the pairs touching after the last step
   std::vector<detail::contact_event> events;
 
   // --- records ---

@@ -12,8 +12,8 @@ namespace bd_test {
 namespace {
 
 using eng::layer_bit;
-using eng::physics::raycast;
 using eng::vec3;
+using eng::physics::raycast;
 
 class collider_test : public physics_test {};
 

@@ -28,7 +28,8 @@ struct driver : eng::component {
   }
   void on_collision(const eng::collision& c) override {
     ++bumps;
-    if (!c.contacts.empty()) owner()->get_component<eng::rigid_body>()->add_force(c.contacts[0].normal * 2.0f, eng::force_mode::impulse);
+    if (!c.contacts.empty())
+      owner()->get_component<eng::rigid_body>()->add_force(c.contacts[0].normal * 2.0f, eng::force_mode::impulse);
   }
 };
 
@@ -46,9 +47,7 @@ void mix(std::uint64_t& h, float f) {
   std::memcpy(&bits, &f, sizeof bits);
   h = (h ^ bits) * 1099511628211ull;
 }
-void mix(std::uint64_t& h, vec3 v) {
-  mix(h, v.x), mix(h, v.y), mix(h, v.z);
-}
+void mix(std::uint64_t& h, vec3 v) { mix(h, v.x), mix(h, v.y), mix(h, v.z); }
 
 struct outcome {
   std::uint64_t hash = 14695981039346656037ull;
