@@ -2,6 +2,7 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
+#include "engine/render/texture_store.h"
 
 namespace eng {
 
@@ -13,6 +14,15 @@ void material::visit(field_visitor& v) {
   v("texture", texture);
   v("unlit", unlit);
   v("shininess", shininess);
+}
+
+int material::texture_id() const {
+  if (texture.empty()) return -1;
+  if (texture != cached_path_) {
+    cached_path_ = texture;
+    cached_texture_ = texture_store::get().image(texture);
+  }
+  return cached_texture_;
 }
 
 const material* material::of(const template_ref& t) { return t.proto ? t.proto->get_component<material>() : nullptr; }

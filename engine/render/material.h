@@ -21,6 +21,12 @@ class material : public component {
 
   // The material component of a material template, or null.
   static const material* of(const template_ref& t);
+  // The texture-store id of `texture`, or -1 for none or an unreadable file (looked up once per path).
+  int texture_id() const;
+
+ private:
+  mutable std::string cached_path_;
+  mutable int cached_texture_ = -1;
 };
 
 }  // namespace eng

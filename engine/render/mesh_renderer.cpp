@@ -12,4 +12,10 @@ void mesh_renderer::visit(field_visitor& v) {
   v("cast_shadow", cast_shadow);
 }
 
+void mesh_renderer::on_enable() { render_world::get().add(this, slot_); }
+
+void mesh_renderer::on_disable() {
+  if (slot_.world) slot_.world->remove(this, slot_);
+}
+
 }  // namespace eng

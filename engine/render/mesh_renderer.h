@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/template_ref.h"
+#include "engine/render/render_world.h"
 
 namespace eng {
 
@@ -19,9 +20,15 @@ class mesh_renderer : public component {
  public:
   mesh_kind mesh = mesh_kind::box;
   template_ref material;       // a material template ("mat/floor_0"); none draws plain white
-  bool cast_shadow = true;     // drawn into the blob-shadow pass
+  bool cast_shadow = true;     // drawn into the shadow pass
 
   void visit(field_visitor& v) override;
+  void on_enable() override;
+  void on_disable() override;
+
+ private:
+  friend class render_world;
+  render_slot slot_;
 };
 
 }  // namespace eng
