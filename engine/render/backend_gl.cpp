@@ -1,0 +1,576 @@
+// The GL backend: instanced meshes with per-pixel lighting and one shadow map, billboard particles,
+// 2D quads; everything drawn into an offscreen framebuffer of the frame's size.
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/log.h"
+#include "engine/render/frame_builder.h"
+#include "engine/render/mesh_data.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/shaders_gl.h"
+#include "engine/render/texture_store.h"
+
+namespace eng {
+
+namespace {
+
+GLuint compile(GLenum kind, const std::string& src) {
+  GLuint s = glCreateShader(kind);
+  const char* p = src.c_str();
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char msg[1024] = {};
+    glGetShaderInfoLog(s, sizeof msg, nullptr, msg);
+    log("render", "shader does not compile: ", msg);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+struct program {
+  GLuint id = 0;
+  std::unordered_map<std::string, GLint> locations;
+  GLint at(const char* name) {
+    auto it = locations.find(name);
+    if (it != locations.end()) return it->second;
+    const GLint l = glGetUniformLocation(id, name);
+    locations.emplace(name, l);
+    return l;
+  }
+};
+
+bool link(program& p, const std::string& header, const char* vs, const char* fs) {
+  const GLuint v = compile(GL_VERTEX_SHADER, header + vs), f = compile(GL_FRAGMENT_SHADER, header + fs);
+  if (!v || !f) {
+    if (v) glDeleteShader(v);
+    if (f) glDeleteShader(f);
+    return false;
+  }
+  p.id = glCreateProgram();
+  glAttachShader(p.id, v);
+  glAttachShader(p.id, f);
+  glLinkProgram(p.id);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char msg[1024] = {};
+    glGetProgramInfoLog(p.id, sizeof msg, nullptr, msg);
+    log("render", "shader does not link: ", msg);
+    return false;
+  }
+  return true;
+}
+
+struct gpu_mesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei index_count = 0;
+};
+
+struct gpu_texture {
+  GLuint id = 0;
+  std::uint64_t version = 0;
+};
+
+struct overlay_vertex {
+  float x, y, u, v;
+  float r, g, b, a;
+};
+
+class gl_backend final : public render_backend {
+ public:
+  gl_backend() = default;
+  ~gl_backend() override;
+  bool init();
+  bool draw(const render_frame& f) override;
+  std::vector<std::uint8_t> read_pixels() override;
+  void present(int drawable_width, int drawable_height) override;
+  std::uint32_t draw_calls() const override { return calls_; }
+
+ private:
+  bool ensure_target(int w, int h);
+  bool ensure_shadow(int size);
+  GLuint texture(int id);
+  void set_bend(program& p, const render_frame& f);
+  void draw_meshes(program& p, const std::vector<mesh_batch>& batches, bool shading);
+  void draw_shadow(const render_frame& f, const camera_pass& pass);
+  void draw_pass(const render_frame& f, const camera_pass& pass);
+  void draw_particles(const render_frame& f, const camera_pass& pass);
+  void draw_overlay(const render_frame& f);
+
+  program mesh_, shadow_, particle_, overlay_;
+  std::array<gpu_mesh, 2 * mesh_kind_count> meshes_{};  // plain meshes, then the fine ones
+  GLuint instance_vbo_ = 0;
+  GLuint particle_vao_ = 0, particle_quad_ = 0, particle_vbo_ = 0;
+  GLuint overlay_vao_ = 0, overlay_vbo_ = 0;
+  GLuint fbo_ = 0, color_tex_ = 0, depth_rb_ = 0;
+  GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
+  int shadow_size_ = 0;
+  bool shadow_failed_ = false;
+  int width_ = 0, height_ = 0;
+  bool drawn_ = false;
+  std::uint32_t calls_ = 0;
+  std::unordered_map<int, gpu_texture> textures_;
+  std::vector<overlay_vertex> overlay_scratch_;
+};
+
+gl_backend::~gl_backend() {
+  for (gpu_mesh& m : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  const GLuint buffers[] = {instance_vbo_, particle_quad_, particle_vbo_, overlay_vbo_};
+  glDeleteBuffers(4, buffers);
+  const GLuint vaos[] = {particle_vao_, overlay_vao_};
+  glDeleteVertexArrays(2, vaos);
+  for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
+  glDeleteTextures(1, &color_tex_);
+  glDeleteTextures(1, &shadow_tex_);
+  glDeleteRenderbuffers(1, &depth_rb_);
+  glDeleteFramebuffers(1, &fbo_);
+  glDeleteFramebuffers(1, &shadow_fbo_);
+  for (program* p : {&mesh_, &shadow_, &particle_, &overlay_})
+    if (p->id) glDeleteProgram(p->id);
+}
+
+bool gl_backend::init() {
+  const bool desktop = epoxy_is_desktop_gl();
+  const int version = epoxy_gl_version();
+  if ((desktop && version < 33) || (!desktop && version < 30)) {
+    log("render", "the GL context is version ", version / 10, ".", version % 10, "; 3.3 (or GLES 3.0) is needed");
+    return false;
+  }
+  const std::string header = desktop ? "#version 330 core\n"
+                                     : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+  if (!link(mesh_, header, gl_shaders::mesh_vertex, gl_shaders::mesh_fragment) ||
+      !link(shadow_, header, gl_shaders::mesh_vertex, gl_shaders::shadow_fragment) ||
+      !link(particle_, header, gl_shaders::particle_vertex, gl_shaders::particle_fragment) ||
+      !link(overlay_, header, gl_shaders::overlay_vertex, gl_shaders::overlay_fragment))
+    return false;
+
+  glGenBuffers(1, &instance_vbo_);
+  for (int k = 0; k < 2 * mesh_kind_count; ++k) {
+    const mesh_data& d = primitive_mesh(mesh_kind(k % mesh_kind_count), k >= mesh_kind_count);
+    gpu_mesh& m = meshes_[std::size_t(k)];
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.vertices.size() * sizeof(mesh_vertex)), d.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(mesh_vertex), (void*)offsetof(mesh_vertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(mesh_vertex), (void*)offsetof(mesh_vertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(mesh_vertex), (void*)offsetof(mesh_vertex, uv));
+    glGenBuffers(1, &m.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indices.size() * sizeof(std::uint16_t)), d.indices.data(),
+                 GL_STATIC_DRAW);
+    m.index_count = GLsizei(d.indices.size());
+    for (GLuint a = 3; a <= 8; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+  }
+
+  const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+  glGenVertexArrays(1, &particle_vao_);
+  glBindVertexArray(particle_vao_);
+  glGenBuffers(1, &particle_quad_);
+  glBindBuffer(GL_ARRAY_BUFFER, particle_quad_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glGenBuffers(1, &particle_vbo_);
+  glEnableVertexAttribArray(1);
+  glVertexAttribDivisor(1, 1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribDivisor(2, 1);
+
+  glGenVertexArrays(1, &overlay_vao_);
+  glBindVertexArray(overlay_vao_);
+  glGenBuffers(1, &overlay_vbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, overlay_vbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(overlay_vertex), (void*)offsetof(overlay_vertex, x));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(overlay_vertex), (void*)offsetof(overlay_vertex, u));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(overlay_vertex), (void*)offsetof(overlay_vertex, r));
+  glBindVertexArray(0);
+
+  return glGetError() == GL_NO_ERROR;
+}
+
+bool gl_backend::ensure_shadow(int size) {
+  if (size == shadow_size_ && shadow_fbo_) return true;
+  if (shadow_failed_) return false;
+  if (!shadow_tex_) glGenTextures(1, &shadow_tex_);
+  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  if (!shadow_fbo_) glGenFramebuffers(1, &shadow_fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    log("render", "the shadow framebuffer is incomplete; shadows are off");
+    shadow_failed_ = true;
+    return false;
+  }
+  shadow_size_ = size;
+  return true;
+}
+
+bool gl_backend::ensure_target(int w, int h) {
+  if (w == width_ && h == height_ && fbo_) return true;
+  if (!fbo_) {
+    glGenFramebuffers(1, &fbo_);
+    glGenTextures(1, &color_tex_);
+    glGenRenderbuffers(1, &depth_rb_);
+  }
+  glBindTexture(GL_TEXTURE_2D, color_tex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_rb_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_tex_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_rb_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    log("render", "cannot make a ", w, "x", h, " framebuffer");
+    width_ = height_ = 0;
+    return false;
+  }
+  width_ = w;
+  height_ = h;
+  return true;
+}
+
+GLuint gl_backend::texture(int id) {
+  texture_store& store = texture_store::get();
+  const texture_image* img = store.find(id);
+  if (!img) img = store.find(id = store.white());
+  gpu_texture& t = textures_[id];
+  if (!t.id || t.version != img->version) {
+    if (!t.id) glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->rgba.data());
+    const bool mips = img->smooth && img->repeat;
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mips ? GL_LINEAR_MIPMAP_LINEAR : img->smooth ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, img->smooth ? GL_LINEAR : GL_NEAREST);
+    const GLint wrap = img->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    t.version = img->version;
+  }
+  // Textures released from the store leave the GPU too.
+  if (textures_.size() > 64) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+      if (!store.find(it->first)) {
+        glDeleteTextures(1, &it->second.id);
+        it = textures_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  return textures_[id].id;
+}
+
+void gl_backend::set_bend(program& p, const render_frame& f) {
+  glUniform4f(p.at("u_bend"), f.bend.bend_x, f.bend.bias_x, f.bend.bend_z, world_bend::curve_scale);
+  glUniform3fv(p.at("u_pivot"), 1, glm::value_ptr(f.bend.pivot));
+}
+
+void gl_backend::draw_meshes(program& p, const std::vector<mesh_batch>& batches, bool shading) {
+  constexpr GLsizei stride = sizeof(mesh_instance);
+  for (const mesh_batch& b : batches) {
+    const gpu_mesh& m = meshes_[std::size_t(b.mesh) + (b.fine ? mesh_kind_count : 0)];
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    const std::size_t base = std::size_t(b.first) * sizeof(mesh_instance);
+    for (GLuint c = 0; c < 4; ++c)
+      glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(mesh_instance, model) + c * 16));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(mesh_instance, albedo)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(mesh_instance, emission)));
+    if (shading) {
+      // Outward faces wind clockwise on screen under the left-handed projection; a mirror swaps that.
+      glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+      glUniform1i(p.at("u_has_texture"), b.texture >= 0 ? 1 : 0);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, texture(b.texture));
+      if (b.blended) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+      } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+      }
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_SHORT, nullptr, GLsizei(b.count));
+    ++calls_;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void gl_backend::draw_shadow(const render_frame& f, const camera_pass& pass) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glViewport(0, 0, shadow_size_, shadow_size_);
+  glDisable(GL_SCISSOR_TEST);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  // Without the depth test nothing reaches the depth buffer.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  glUseProgram(shadow_.id);
+  glUniformMatrix4fv(shadow_.at("u_view_proj"), 1, GL_FALSE, glm::value_ptr(pass.shadow.light_view_proj));
+  glUniformMatrix4fv(shadow_.at("u_light_view_proj"), 1, GL_FALSE, glm::value_ptr(pass.shadow.light_view_proj));
+  glUniform1f(shadow_.at("u_normal_offset"), 0.0f);
+  set_bend(shadow_, f);
+  draw_meshes(shadow_, pass.shadow.batches, false);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void gl_backend::draw_pass(const render_frame& f, const camera_pass& pass) {
+  const bool shadow = pass.shadow.enabled && ensure_shadow(pass.shadow.map_size);
+  if (shadow) draw_shadow(f, pass);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(pass.viewport.x, pass.viewport.y, pass.viewport.w, pass.viewport.h);
+  glScissor(pass.viewport.x, pass.viewport.y, pass.viewport.w, pass.viewport.h);
+  glEnable(GL_SCISSOR_TEST);
+  if (pass.clear == camera_clear::color) {
+    glClearColor(pass.background.r, pass.background.g, pass.background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (pass.clear == camera_clear::depth) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+
+  const mat4 vp = pass.projection * pass.view;
+  glUseProgram(mesh_.id);
+  glUniformMatrix4fv(mesh_.at("u_view_proj"), 1, GL_FALSE, glm::value_ptr(vp));
+  set_bend(mesh_, f);
+  glUniform3fv(mesh_.at("u_eye"), 1, glm::value_ptr(pass.eye));
+  glUniform3fv(mesh_.at("u_ambient"), 1, glm::value_ptr(f.ambient));
+  int dirs = 0, points = 0;
+  std::array<vec3, 4> dir_d{}, dir_c{};
+  std::array<vec3, 8> pt_p{}, pt_c{};
+  std::array<float, 8> pt_r{};
+  for (const light_data& l : f.lights) {
+    if (l.kind == light_kind::directional && dirs < 4) {
+      dir_d[std::size_t(dirs)] = l.direction;
+      dir_c[std::size_t(dirs++)] = l.color;
+    } else if (l.kind == light_kind::point && points < 8) {
+      pt_p[std::size_t(points)] = l.position;
+      pt_c[std::size_t(points)] = l.color;
+      pt_r[std::size_t(points++)] = l.range;
+    }
+  }
+  glUniform1i(mesh_.at("u_dir_count"), dirs);
+  if (dirs) {
+    glUniform3fv(mesh_.at("u_dir_direction"), dirs, glm::value_ptr(dir_d[0]));
+    glUniform3fv(mesh_.at("u_dir_color"), dirs, glm::value_ptr(dir_c[0]));
+  }
+  glUniform1i(mesh_.at("u_point_count"), points);
+  if (points) {
+    glUniform3fv(mesh_.at("u_point_position"), points, glm::value_ptr(pt_p[0]));
+    glUniform3fv(mesh_.at("u_point_color"), points, glm::value_ptr(pt_c[0]));
+    glUniform1fv(mesh_.at("u_point_range"), points, pt_r.data());
+  }
+  glUniform1i(mesh_.at("u_texture"), 0);
+  glUniform1i(mesh_.at("u_shadow_map"), 1);
+  glUniform1i(mesh_.at("u_shadow_on"), shadow ? 1 : 0);
+  glUniform1f(mesh_.at("u_shadow_texel"), 1.0f / float(shadow_size_));
+  // Receivers look up the map a little off their surface, which keeps flat floors free of acne.
+  glUniform1f(mesh_.at("u_normal_offset"), shadow ? pass.shadow.texel * 2.0f : 0.0f);
+  glUniformMatrix4fv(mesh_.at("u_light_view_proj"), 1, GL_FALSE, glm::value_ptr(pass.shadow.light_view_proj));
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadow ? shadow_tex_ : 0);
+  glActiveTexture(GL_TEXTURE0);
+  draw_meshes(mesh_, pass.batches, true);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_CULL_FACE);
+  draw_particles(f, pass);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void gl_backend::draw_particles(const render_frame& f, const camera_pass& pass) {
+  if (pass.particles.empty()) return;
+  glUseProgram(particle_.id);
+  const mat4 vp = pass.projection * pass.view;
+  glUniformMatrix4fv(particle_.at("u_view_proj"), 1, GL_FALSE, glm::value_ptr(vp));
+  glUniform3fv(particle_.at("u_right"), 1, glm::value_ptr(pass.right));
+  glUniform3fv(particle_.at("u_up"), 1, glm::value_ptr(pass.up));
+  set_bend(particle_, f);
+  glBindVertexArray(particle_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  constexpr GLsizei stride = sizeof(particle_instance);
+  for (const particle_batch& b : pass.particles) {
+    glBlendFunc(GL_SRC_ALPHA, b.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    const std::size_t base = std::size_t(b.first) * sizeof(particle_instance);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(particle_instance, position)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(particle_instance, color)));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(b.count));
+    ++calls_;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void gl_backend::draw_overlay(const render_frame& f) {
+  const auto& quads = f.overlay.quads();
+  if (quads.empty()) return;
+  overlay_scratch_.clear();
+  struct run {
+    int texture;
+    std::size_t first, count;
+  };
+  std::vector<run> runs;
+  for (const overlay_quad& q : quads) {
+    // Clipped here, so that a whole run of quads goes out in one call whatever their clip rectangles.
+    const screen_rect r = q.rect.intersect(q.clip);
+    if (r.empty() || q.rect.empty()) continue;
+    const float u0 = q.uv.x + (q.uv.z - q.uv.x) * (r.x - q.rect.x) / q.rect.w;
+    const float u1 = q.uv.x + (q.uv.z - q.uv.x) * (r.x + r.w - q.rect.x) / q.rect.w;
+    const float v0 = q.uv.y + (q.uv.w - q.uv.y) * (r.y - q.rect.y) / q.rect.h;
+    const float v1 = q.uv.y + (q.uv.w - q.uv.y) * (r.y + r.h - q.rect.y) / q.rect.h;
+    const color& c = q.tint;
+    const overlay_vertex a{r.x, r.y, u0, v0, c.r, c.g, c.b, c.a}, b{r.x + r.w, r.y, u1, v0, c.r, c.g, c.b, c.a},
+        cc{r.x + r.w, r.y + r.h, u1, v1, c.r, c.g, c.b, c.a}, d{r.x, r.y + r.h, u0, v1, c.r, c.g, c.b, c.a};
+    if (runs.empty() || runs.back().texture != q.texture) runs.push_back({q.texture, overlay_scratch_.size(), 0});
+    overlay_scratch_.insert(overlay_scratch_.end(), {a, b, cc, a, cc, d});
+    runs.back().count += 6;
+  }
+  if (runs.empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, f.width, f.height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(overlay_.id);
+  glUniform2f(overlay_.at("u_screen"), float(f.width), float(f.height));
+  glUniform1i(overlay_.at("u_texture"), 0);
+  glBindVertexArray(overlay_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, overlay_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlay_scratch_.size() * sizeof(overlay_vertex)), overlay_scratch_.data(),
+               GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  for (const run& r : runs) {
+    glBindTexture(GL_TEXTURE_2D, texture(r.texture));
+    glDrawArrays(GL_TRIANGLES, GLint(r.first), GLsizei(r.count));
+    ++calls_;
+  }
+  glDisable(GL_BLEND);
+}
+
+bool gl_backend::draw(const render_frame& f) {
+  calls_ = 0;
+  if (f.width <= 0 || f.height <= 0 || !ensure_target(f.width, f.height)) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, f.width, f.height);
+  glClearColor(0, 0, 0, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.instances.size() * sizeof(mesh_instance)), f.instances.data(),
+               GL_STREAM_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.particles.size() * sizeof(particle_instance)), f.particles.data(),
+               GL_STREAM_DRAW);
+  for (const camera_pass& p : f.passes) draw_pass(f, p);
+  draw_overlay(f);
+  glBindVertexArray(0);
+  glUseProgram(0);
+  drawn_ = true;
+  const GLenum err = glGetError();
+  if (err != GL_NO_ERROR) log("render", "GL error ", err, " while drawing");
+  return true;
+}
+
+std::vector<std::uint8_t> gl_backend::read_pixels() {
+  if (!drawn_ || !fbo_) return {};
+  std::vector<std::uint8_t> px(std::size_t(width_) * std::size_t(height_) * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  // GL rows run bottom first; images run top first.
+  const std::size_t row = std::size_t(width_) * 4;
+  std::vector<std::uint8_t> tmp(row);
+  for (int y = 0; y < height_ / 2; ++y) {
+    std::uint8_t* a = px.data() + std::size_t(y) * row;
+    std::uint8_t* b = px.data() + std::size_t(height_ - 1 - y) * row;
+    std::copy(a, a + row, tmp.data());
+    std::copy(b, b + row, a);
+    std::copy(tmp.data(), tmp.data() + row, b);
+  }
+  // The picture is opaque whatever the blending left in alpha.
+  for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+  return px;
+}
+
+void gl_backend::present(int dw, int dh) {
+  if (!drawn_ || dw <= 0 || dh <= 0) return;
+  const pixel_rect r = letterbox(width_, height_, dw, dh);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, dw, dh);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width_, height_, r.x, r.y, r.x + r.w, r.y + r.h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace
+
+std::unique_ptr<render_backend> make_gl_backend() {
+  auto b = std::make_unique<gl_backend>();
+  if (!b->init()) {
+    log("render", "the GL backend is not available");
+    return nullptr;
+  }
+  return b;
+}
+
+}  // namespace eng

@@ -1,0 +1,279 @@
+#include "engine/render/frame_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/object.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_data.h"
+#include "engine/render/particle_system.h"
+
+namespace eng {
+
+namespace {
+
+struct frustum {
+  vec4 planes[6];
+  explicit frustum(const mat4& m) {
+    auto row = [&](int i) { return vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    const vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    planes[0] = r3 + r0;
+    planes[1] = r3 - r0;
+    planes[2] = r3 + r1;
+    planes[3] = r3 - r1;
+    planes[4] = r3 + r2;
+    planes[5] = r3 - r2;
+    for (vec4& p : planes) p /= std::max(1e-12f, glm::length(vec3(p)));
+  }
+  bool sees(vec3 c, float r) const {
+    for (const vec4& p : planes)
+      if (glm::dot(vec3(p), c) + p.w < -r) return false;
+    return true;
+  }
+};
+
+// The bounding sphere of a mesh at its world placement, moved and grown by the world bend.
+struct sphere {
+  vec3 c;
+  float r;
+};
+
+sphere bounds(const mat4& model, float mesh_radius, const world_bend* bend) {
+  const float s = std::max({glm::length(vec3(model[0])), glm::length(vec3(model[1])), glm::length(vec3(model[2]))});
+  sphere out{vec3(model[3]), mesh_radius * s};
+  if (bend && !bend->flat()) {
+    const float dx = std::fabs(out.c.x - bend->pivot.x - bend->bias_x), dz = std::fabs(out.c.z - bend->pivot.z);
+    const float bx = std::fabs(bend->bend_x), bz = std::fabs(bend->bend_z), k = world_bend::curve_scale;
+    // The drop varies across the sphere by at most its slope times r plus its curvature times r^2.
+    out.r += 2 * k * (bx * dx + bz * dz) * out.r + k * (bx + bz) * out.r * out.r;
+    out.c.y -= bend->drop(out.c);
+  }
+  return out;
+}
+
+// Large flat pieces (floors, walls) in a bent world need vertices inside their faces to curve.
+bool needs_fine(mesh_kind k, const mat4& model) {
+  if (k != mesh_kind::box && k != mesh_kind::plane) return false;
+  constexpr float longest_plain = 3;  // units; the bend's sag across such a face stays under 0.01
+  return glm::length(vec3(model[0])) > longest_plain || glm::length(vec3(model[2])) > longest_plain;
+}
+
+vec4 to_vec4(const color& c) { return {c.r, c.g, c.b, c.a}; }
+
+bool key_less(const mesh_batch& a, const mesh_batch& b) {
+  if (a.mesh != b.mesh) return a.mesh < b.mesh;
+  if (a.texture != b.texture) return a.texture < b.texture;
+  if (a.fine != b.fine) return a.fine < b.fine;
+  return a.mirrored < b.mirrored;
+}
+
+}  // namespace
+
+frame_builder::bucket& frame_builder::bucket_for(std::vector<bucket>& buckets, const mesh_batch& key) {
+  for (bucket& b : buckets)
+    if (b.key.mesh == key.mesh && b.key.texture == key.texture && b.key.mirrored == key.mirrored &&
+        b.key.blended == key.blended && b.key.fine == key.fine)
+      return b;
+  buckets.push_back({key, {}});
+  return buckets.back();
+}
+
+void frame_builder::flush(std::vector<bucket>& buckets, std::vector<mesh_batch>& batches, render_frame& out) {
+  std::sort(buckets.begin(), buckets.end(), [](const bucket& a, const bucket& b) { return key_less(a.key, b.key); });
+  for (bucket& b : buckets) {
+    if (b.items.empty()) continue;
+    mesh_batch m = b.key;
+    m.first = std::uint32_t(out.instances.size());
+    m.count = std::uint32_t(b.items.size());
+    out.instances.insert(out.instances.end(), b.items.begin(), b.items.end());
+    batches.push_back(m);
+    b.items.clear();
+  }
+}
+
+void frame_builder::build(const render_world& world, const world_bend* bend, int width, int height,
+                          const render_settings& s, render_frame& out) {
+  out.width = width;
+  out.height = height;
+  out.bend = bend ? *bend : world_bend{};
+  out.instances.clear();
+  out.particles.clear();
+  out.passes.clear();
+  out.lights.clear();
+  out.overlay.clear();
+
+  cameras_.assign(world.cameras().begin(), world.cameras().end());
+  std::stable_sort(cameras_.begin(), cameras_.end(), [](const camera* a, const camera* b) { return a->depth < b->depth; });
+
+  // Lights: ambient ones add up; the directional ones keep their order with the first shadow caster
+  // in front; the point lights nearest the first camera.
+  vec3 ambient{0};
+  bool has_ambient = false;
+  int shadow_light = -1;
+  std::vector<light_data> points;
+  const vec3 eye0 = cameras_.empty() || !cameras_[0]->owner() ? vec3(0) : cameras_[0]->owner()->position();
+  for (const light* l : world.lights()) {
+    const object* o = l->owner();
+    if (!o) continue;
+    const vec3 col = vec3(l->color.r, l->color.g, l->color.b) * std::max(0.0f, l->intensity);
+    if (l->kind == light_kind::ambient) {
+      ambient += col;
+      has_ambient = true;
+    } else if (l->kind == light_kind::directional) {
+      if (int(out.lights.size()) >= s.max_directional_lights) continue;
+      light_data d;
+      d.kind = light_kind::directional;
+      d.direction = glm::normalize(o->forward());
+      d.color = col;
+      if (l->shadows && shadow_light < 0) {
+        shadow_light = 0;
+        out.lights.insert(out.lights.begin(), d);
+      } else {
+        out.lights.push_back(d);
+      }
+    } else {
+      light_data d;
+      d.kind = light_kind::point;
+      d.position = o->position();
+      d.color = col;
+      d.range = std::max(1e-3f, l->range);
+      points.push_back(d);
+    }
+  }
+  if (int(points.size()) > s.max_point_lights) {
+    std::partial_sort(points.begin(), points.begin() + s.max_point_lights, points.end(),
+                      [&](const light_data& a, const light_data& b) {
+                        return glm::length(a.position - eye0) < glm::length(b.position - eye0);
+                      });
+    points.resize(std::size_t(s.max_point_lights));
+  }
+  out.lights.insert(out.lights.end(), points.begin(), points.end());
+  out.ambient = has_ambient ? ambient : s.ambient;
+  shadow_light_ = shadow_light;
+
+  for (const camera* c : cameras_)
+    if (c->owner()) add_pass(world, *c, s, out);
+
+  for (overlay_painter* p : world.painters()) p->paint(out.overlay, width, height);
+}
+
+void frame_builder::add_pass(const render_world& world, const camera& cam, const render_settings& s, render_frame& out) {
+  const object* co = cam.owner();
+  camera_pass pass;
+  pass.viewport = cam.pixel_viewport(out.width, out.height);
+  if (pass.viewport.w <= 0) return;
+  pass.clear = cam.clear_flags;
+  pass.background = to_vec4(cam.background);
+  pass.view = cam.view_matrix();
+  pass.projection = cam.projection(float(pass.viewport.w) / float(pass.viewport.h));
+  pass.eye = co->position();
+  const quat q = co->rotation();
+  pass.right = q * vec3_right;
+  pass.up = q * vec3_up;
+  const frustum view(pass.projection * pass.view);
+  const world_bend* bend = out.bend.flat() ? nullptr : &out.bend;
+
+  for (const mesh_renderer* m : world.meshes()) {
+    const object* o = m->owner();
+    if (!o || !cam.draws_layer(o->layer())) continue;
+    const mat4& model = o->world_matrix();
+    const sphere b = bounds(model, primitive_mesh(m->mesh).radius, bend);
+    if (!view.sees(b.c, b.r)) {
+      ++pass.culled;
+      continue;
+    }
+    ++pass.drawn;
+    const material* mat = material::of(m->material);
+    mesh_instance inst;
+    inst.model = model;
+    mesh_batch key;
+    key.mesh = m->mesh;
+    if (mat) {
+      inst.albedo = to_vec4(mat->albedo);
+      inst.emission = vec4(mat->emission.r, mat->emission.g, mat->emission.b,
+                           mat->unlit ? -1.0f : std::clamp(mat->shininess, 0.0f, 1.0f));
+      key.texture = mat->texture_id();
+    }
+    key.mirrored = glm::determinant(glm::mat3(model)) < 0;
+    key.fine = bend && needs_fine(m->mesh, model);
+    key.blended = inst.albedo.a < 0.999f;
+    bucket_for(key.blended ? blended_ : opaque_, key).items.push_back(inst);
+  }
+  flush(opaque_, pass.batches, out);
+  flush(blended_, pass.batches, out);
+
+  if (cam.shadows && shadow_light_ == 0 && !out.lights.empty()) {
+    // An orthographic box around the stretch in front of the camera, seen from the light; its centre
+    // moves in whole shadow-map texels so that shadows do not crawl as the camera moves.
+    const vec3 L = out.lights[0].direction;
+    const float reach = std::max(1.0f, s.shadow_distance);
+    const float R = reach * 0.6f, depth = reach * 2;
+    const vec3 fwd = q * vec3_forward;
+    const vec3 centre = pass.eye + fwd * (reach * 0.5f);
+    const vec3 up = std::fabs(L.y) > 0.99f ? vec3_forward : vec3_up;
+    mat4 lv = glm::lookAtLH(vec3(0), L, up);
+    vec3 lc = vec3(lv * vec4(centre, 1));
+    const int map_size = std::clamp(s.shadow_map_size, 16, 4096);
+    const float texel = 2 * R / float(map_size);
+    lc.x = std::floor(lc.x / texel) * texel;
+    lc.y = std::floor(lc.y / texel) * texel;
+    const mat4 light_view = glm::translate(mat4(1), vec3(-lc.x, -lc.y, -lc.z + depth * 0.5f)) * lv;
+    const mat4 light_proj = glm::orthoLH_NO(-R, R, -R, R, 0.0f, depth);
+    pass.shadow.enabled = true;
+    pass.shadow.light_view_proj = light_proj * light_view;
+    pass.shadow.texel = texel;
+    pass.shadow.map_size = map_size;
+    for (const mesh_renderer* m : world.meshes()) {
+      const object* o = m->owner();
+      if (!m->cast_shadow || !o || !cam.draws_layer(o->layer())) continue;
+      const mat4& model = o->world_matrix();
+      const sphere b = bounds(model, primitive_mesh(m->mesh).radius, bend);
+      const vec3 p = vec3(light_view * vec4(b.c, 1));
+      if (std::fabs(p.x) > R + b.r || std::fabs(p.y) > R + b.r || p.z < -b.r || p.z > depth + b.r) continue;
+      mesh_batch key;
+      key.mesh = m->mesh;
+      key.fine = bend && needs_fine(m->mesh, model);
+      mesh_instance inst;
+      inst.model = model;
+      bucket_for(shadow_, key).items.push_back(inst);
+    }
+    flush(shadow_, pass.shadow.batches, out);
+  }
+
+  for (int additive = 0; additive < 2; ++additive) {
+    particle_batch pb;
+    pb.additive = additive != 0;
+    pb.first = std::uint32_t(out.particles.size());
+    for (const particle_system* ps : world.particle_systems()) {
+      const object* o = ps->owner();
+      if (!o || ps->additive != pb.additive || !cam.draws_layer(o->layer()) || ps->particles().empty()) continue;
+      const bool local = ps->simulation_space == particle_space::local;
+      const mat4& model = o->world_matrix();
+      for (const particle& p : ps->particles()) {
+        particle_instance pi;
+        pi.position = local ? vec3(model * vec4(p.position, 1)) : p.position;
+        pi.size = ps->size_of(p);
+        pi.color = to_vec4(ps->color_of(p));
+        out.particles.push_back(pi);
+      }
+    }
+    pb.count = std::uint32_t(out.particles.size()) - pb.first;
+    if (pb.count) pass.particles.push_back(pb);
+  }
+  out.passes.push_back(std::move(pass));
+}
+
+std::uint32_t draw_calls_of(const render_frame& f) {
+  std::uint32_t n = 0;
+  for (const camera_pass& p : f.passes)
+    n += std::uint32_t(p.batches.size() + p.particles.size() + p.shadow.batches.size());
+  // 2D quads are clipped on the CPU and go out in runs of the same texture.
+  const auto& q = f.overlay.quads();
+  for (std::size_t i = 0; i < q.size(); ++i)
+    if (i == 0 || q[i].texture != q[i - 1].texture) ++n;
+  return n;
+}
+
+}  // namespace eng

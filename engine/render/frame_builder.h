@@ -1,0 +1,45 @@
+#pragma once
+// Turns the render world into a render_frame: cameras in depth order, each with the mesh renderers of
+// its layers that are inside its view (the world bend taken into account), grouped into batches of the
+// same mesh, texture, blending and winding; the shadow casters near it; its particles; then the 2D
+// overlay. Reuses its buffers from frame to frame.
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/render_frame.h"
+#include "engine/render/render_world.h"
+
+namespace eng {
+
+struct render_settings {
+  vec3 ambient{0.42f, 0.44f, 0.5f};  // light everywhere when the scene has no ambient light
+  float shadow_distance = 45;        // shadows fall this far in front of the camera, units
+  int shadow_map_size = 1024;        // pixels along each side of the shadow map
+  int max_directional_lights = 4;
+  int max_point_lights = 8;          // the nearest to the first camera are used
+};
+
+class frame_builder {
+ public:
+  // Fills `out` for a width x height target. `bend` may be null (a flat world).
+  void build(const render_world& world, const world_bend* bend, int width, int height, const render_settings& s,
+             render_frame& out);
+
+ private:
+  struct bucket {
+    mesh_batch key;
+    std::vector<mesh_instance> items;
+  };
+  void add_pass(const render_world& world, const camera& cam, const render_settings& s, render_frame& out);
+  void flush(std::vector<bucket>& buckets, std::vector<mesh_batch>& batches, render_frame& out);
+  static bucket& bucket_for(std::vector<bucket>& buckets, const mesh_batch& key);
+
+  std::vector<const camera*> cameras_;
+  std::vector<bucket> opaque_, blended_, shadow_;
+  int shadow_light_ = -1;  // index of the shadow-casting light in the frame, or -1
+};
+
+// The number of draw calls a backend makes for this frame (meshes, shadows, particles, 2D runs).
+std::uint32_t draw_calls_of(const render_frame& f);
+
+}  // namespace eng

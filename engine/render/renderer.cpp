@@ -1,0 +1,123 @@
+#include "engine/render/renderer.h"
+
+#include "engine/core/log.h"
+#include "engine/render/gl_context.h"
+#include "engine/render/render_world.h"
+#include "engine/render/world_bend.h"
+
+namespace eng {
+
+namespace {
+
+// The process's offscreen context and its backend, made on first use and kept: contexts are slow to
+// make, and every runtime of a test program shares them.
+struct offscreen_device {
+  std::unique_ptr<gl_context> context;
+  std::unique_ptr<render_backend> backend;
+  bool tried = false;
+  ~offscreen_device() {
+    if (context) context->make_current();
+    backend.reset();
+    context.reset();
+  }
+};
+
+offscreen_device& offscreen() {
+  static offscreen_device d;
+  if (!d.tried) {
+    d.tried = true;
+    d.context = make_offscreen_gl_context();
+    if (d.context) d.backend = make_gl_backend();
+    if (!d.backend) {
+      d.context.reset();
+      log("render", "no GL here: screenshots show nothing");
+    }
+  }
+  return d;
+}
+
+}  // namespace
+
+renderer::~renderer() { attach(nullptr); }
+
+void renderer::attach(render_output* out) {
+  if (out == output_) return;
+  if (output_) {
+    output_->make_current();
+    window_backend_.reset();
+  }
+  output_ = out;
+  if (output_) {
+    output_->make_current();
+    window_backend_ = make_gl_backend();
+    if (!window_backend_) output_ = nullptr;
+  }
+}
+
+void renderer::set_screen_size(int width, int height) {
+  if (width > 0 && height > 0) {
+    width_ = width;
+    height_ = height;
+  }
+}
+
+void renderer::build(int width, int height) {
+  const render_world* world = render_world::find();
+  static const render_world empty;
+  runtime* rt = runtime::current();
+  const world_bend* bend = rt ? rt->find_service<world_bend>() : nullptr;
+  builder_.build(world ? *world : empty, bend, width, height, settings_, frame_);
+}
+
+void renderer::count(const render_backend& b) {
+  stats_ = {};
+  stats_.draw_calls = b.draw_calls();
+  for (const camera_pass& p : frame_.passes) {
+    stats_.drawn += p.drawn;
+    stats_.culled += p.culled;
+  }
+  stats_.instances = std::uint32_t(frame_.instances.size());
+  stats_.particles = std::uint32_t(frame_.particles.size());
+}
+
+void renderer::render() {
+  if (!output_ || !window_backend_) return;
+  output_->make_current();
+  build(width_, height_);
+  window_backend_->draw(frame_);
+  int w = 0, h = 0;
+  output_->drawable_size(w, h);
+  window_backend_->present(w, h);
+  count(*window_backend_);
+}
+
+std::vector<std::uint8_t> renderer::capture(int width, int height) {
+  if (width <= 0 || height <= 0) return {};
+  render_backend* b = nullptr;
+  if (output_ && window_backend_) {
+    output_->make_current();
+    b = window_backend_.get();
+  } else {
+    offscreen_device& d = offscreen();
+    if (!d.backend || !d.context->make_current()) return {};
+    b = d.backend.get();
+  }
+  build(width, height);
+  if (!b->draw(frame_)) return {};
+  count(*b);
+  std::vector<std::uint8_t> px = b->read_pixels();
+  // The window shows the frame of the screen size again next frame; nothing else to restore.
+  return px;
+}
+
+void renderer::draw_with(render_backend& backend, int width, int height) {
+  build(width, height);
+  backend.draw(frame_);
+  count(backend);
+}
+
+bool renderer::offscreen_available() { return offscreen().backend != nullptr; }
+
+renderer& the_renderer() { return runtime::current()->service<renderer>(); }
+
+}  // namespace eng
