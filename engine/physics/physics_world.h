@@ -6,6 +6,7 @@
 // Order inside one fixed step (the runtime calls the two hooks, after the components' on_physics_step):
 //   physics_step(dt):
 //     1. colliders and bodies enabled since the last step enter the world; changed settings apply
+//        (setters apply at once; values written straight into fields within a few steps)
 //     2. objects moved from outside are picked up: static colliders move, bodies teleport, kinematic
 //        bodies sweep to their object (pushing what is in the way)
 //     3. one Bullet step of dt (forces added since the last step act over it)

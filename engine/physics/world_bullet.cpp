@@ -610,8 +610,15 @@ void physics_world::impl::check(body_rec& b) {
 }
 
 void physics_world::impl::check_settings() {
-  for (auto& c : colliders) check(*c);
+  // Setters report their changes at once; this catches values written straight into the fields (the
+  // automation interface does that): every body each step, the colliders a window at a time.
   for (auto& b : bodies) check(*b);
+  constexpr std::size_t window = 64;
+  const std::size_t n = std::min(window, colliders.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (check_cursor >= colliders.size()) check_cursor = 0;
+    check(*colliders[check_cursor++]);
+  }
 }
 
 // --- stepping ---

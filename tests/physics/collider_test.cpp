@@ -113,7 +113,11 @@ face_point drawn(const eng::object& o, vec3 local, vec3 local_normal) {
 }
 
 TEST_F(collider_test, mirrored_parent_with_rotated_child_box_is_hit_where_it_is_drawn) {
-  for (bool as_body : {false, true}) {
+  // As a static collider, as a kinematic body, and as a dynamic body that falls onto a floor (its pose
+  // is written back through the mirror).
+  floor();
+  enum kind { static_piece, kinematic_piece, dynamic_piece };
+  for (kind k : {static_piece, kinematic_piece, dynamic_piece}) {
     eng::object* segment = rt.create("segment");
     segment->set_local_position({10, 0, 0});
     segment->set_local_euler({0, 20, 0});
@@ -121,21 +125,42 @@ TEST_F(collider_test, mirrored_parent_with_rotated_child_box_is_hit_where_it_is_
     eng::object* piece = static_box("piece", {2, 1, 1}, {3, 0.5f, 1}, 0, segment);
     piece->set_local_euler({0, 35, 10});
     piece->get_component<eng::box_collider>()->set_center({0.5f, 0, 0});
-    if (as_body) piece->add_component<eng::rigid_body>()->set_is_kinematic(true);
-    step();
+    if (k != static_piece) piece->add_component<eng::rigid_body>()->set_is_kinematic(k == kinematic_piece);
+    step(k == dynamic_piece ? 150 : 1);
+    if (k == dynamic_piece) {
+      EXPECT_LT(piece->position().y, 0.5f);  // it fell and lies on the floor
+    }
     // Points on three faces of the drawn box (its local extent is x -1..2, y -0.25..0.25, z -0.5..0.5).
     const face_point faces[] = {drawn(*piece, {1.7f, 0.25f, 0.2f}, {0, 1, 0}),
                                 drawn(*piece, {-1, 0.1f, -0.3f}, {-1, 0, 0}),
                                 drawn(*piece, {1.5f, -0.1f, 0.5f}, {0, 0, 1})};
     for (const face_point& f : faces) {
-      auto hit = raycast(f.point + f.normal * 2.0f, -f.normal, 5);
-      ASSERT_TRUE(hit) << as_body;
+      auto hit = raycast(f.point + f.normal * 0.5f, -f.normal, 1);
+      ASSERT_TRUE(hit) << k;
       EXPECT_EQ(hit->object, piece);
-      EXPECT_NEAR(glm::distance(hit->point, f.point), 0, 2e-3f) << as_body;
-      EXPECT_NEAR(glm::dot(hit->normal, f.normal), 1, 1e-3f) << as_body;
+      EXPECT_NEAR(glm::distance(hit->point, f.point), 0, 2e-3f) << k;
+      EXPECT_NEAR(glm::dot(hit->normal, f.normal), 1, 1e-3f) << k;
     }
     segment->set_active(false);
   }
+}
+
+TEST_F(collider_test, clones_of_a_template_enter_the_world_and_the_template_does_not) {
+  floor();
+  eng::object proto("ball");
+  proto.add_component<eng::sphere_collider>()->set_radius(0.25f);
+  auto* proto_body = proto.add_component<eng::rigid_body>();
+  proto_body->set_mass(3);
+  proto_body->set_velocity({0, 0, 1});
+  eng::object* a = rt.instantiate(proto, {0, 1, 0}, eng::quat_identity);
+  eng::object* b = rt.instantiate(proto, {2, 1, 0}, eng::quat_identity);
+  EXPECT_EQ(world().body_count(), 2u);
+  EXPECT_EQ(world().collider_count(), 3u);
+  step(100);
+  EXPECT_NEAR(a->position().y, 0.25f, 0.01f);
+  EXPECT_NEAR(b->position().y, 0.25f, 0.01f);
+  EXPECT_EQ(a->get_component<eng::rigid_body>()->mass(), 3);
+  EXPECT_EQ(proto.position(), vec3(0));
 }
 
 TEST_F(collider_test, mesh_and_capsule_shapes_follow_their_scale) {
