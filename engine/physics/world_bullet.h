@@ -136,7 +136,7 @@ struct physics_world::impl {
   std::vector<detail::collider_rec*> queue;                      // colliders to (re)place
   std::vector<detail::body_rec*> body_queue;                     // bodies to rebuild
   std::uint32_t next_id = 1;
-  std::size_t check_cursor = 0;  // next collider whose fields the settings check compares
+  std::size_t check_cursor = 0;         // next collider whose fields the settings check compares
   int static_inserts = 0;               // static colliders added to Bullet since its trees were last rebuilt
   int steps_since_insert = 0;           // steps since the newest of them
   int steps_since_first = 0;            // steps since the oldest of them
