@@ -13,6 +13,7 @@
 #include "engine/core/singletons.h"
 #include "src/game/game.h"
 #include "src/hero/hero.h"
+#include "src/world/stage_map_picture.h"
 
 BD_REGISTER_COMPONENT(map);
 
@@ -255,4 +256,6 @@ void map::visit(eng::field_visitor& v) {
   v.op("generate", [this] { generate(); });
   v.op("makeDeco", [this] { makeDeco(); });
   v.op("getMapPool", [this](int s) { return int(getMapPool(s).size()); });
+  // A top-down picture of a stage for tools: `call @map.stageMap 7 stage7.png` builds stage 7 and draws it.
+  v.op("stageMap", [](int stage, std::string path) { return write_stage_map(stage, path); });
 }

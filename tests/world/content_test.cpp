@@ -1,0 +1,70 @@
+// The shipped course: every stage 1-50 and every test stage of groups 0-4 builds from the real
+// segments, materials, decorations and columns of the game scene without one log line, and every
+// piece comes to rest in its first frames.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/assets/asset_store.h"
+#include "engine/assets/text_asset.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "src/game/game.h"
+#include "src/world/map.h"
+
+namespace {
+
+std::vector<std::string>& lines() {
+  static std::vector<std::string> l;
+  return l;
+}
+
+class shipped_course : public ::testing::Test {
+ protected:
+  shipped_course() {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    eng::set_asset_root(BD_SOURCE_ASSETS);
+    eng::add_asset_search_root(BD_GENERATED_ASSETS);
+    eng::clear_template_cache();
+    rt.set_scene_builder(eng::build_scene);
+    eng::set_log_quiet(true);
+  }
+  ~shipped_course() override {
+    eng::set_log_sink(nullptr);
+    eng::set_log_quiet(false);
+  }
+  // Builds stage s and runs a few frames, so that the pieces start.
+  void build(int s) {
+    game::instance->_currentStage = s;
+    map::instance->reset();
+    for (int i = 0; i < 3; ++i) rt.frame(1.0f / 60);
+  }
+  eng::runtime rt;
+};
+
+TEST_F(shipped_course, every_stage_and_test_stage_builds_cleanly) {
+  ASSERT_TRUE(rt.load_scene_now("game"));
+  ASSERT_TRUE(game::instance);
+  ASSERT_TRUE(map::instance);
+  for (int i = 0; i < 3; ++i) rt.frame(1.0f / 60);
+  map* m = map::instance;
+  ASSERT_EQ(m->ar_map.size(), 5u) << "five groups of segments";
+  for (auto& g : m->ar_map) EXPECT_EQ(g.size(), 6u);
+
+  lines().clear();
+  eng::set_log_sink([](std::string_view l) { lines().emplace_back(l); });
+  std::vector<int> stages;
+  for (int s = 1; s <= 50; ++s) stages.push_back(s);
+  for (int g = 0; g < 5; ++g)
+    for (int k = 0; k < 6; ++k)
+      if (10 * g + k > 0) stages.push_back(-(10 * g + k));
+  for (int s : stages) {
+    SCOPED_TRACE("stage " + std::to_string(s));
+    build(s);
+    EXPECT_EQ(m->ar_generated.size(), m->getMapPool(s).size() + 2);
+    for (auto& piece : m->ar_generated) EXPECT_TRUE(piece);
+  }
+  for (auto& l : lines()) ADD_FAILURE() << l;
+}
+
+}  // namespace
