@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 #include "engine/assets/asset_store.h"
 #include "engine/assets/text_asset.h"
@@ -19,12 +21,27 @@ std::vector<std::string>& lines() {
   return l;
 }
 
+namespace fs = std::filesystem;
+
+// One asset folder holding the shipped assets and those made at build time, as links; search roots
+// would outlive this test and leak the real segments into the other tests of this program.
+fs::path linked_assets() {
+  const fs::path root = fs::temp_directory_path() / ("bd_world_assets_" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  for (const char* from : {BD_SOURCE_ASSETS, BD_GENERATED_ASSETS}) {
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(from, ec))
+      if (!fs::exists(root / e.path().filename())) fs::create_directory_symlink(e.path(), root / e.path().filename());
+  }
+  return root;
+}
+
 class shipped_course : public ::testing::Test {
  protected:
-  shipped_course() {
+  shipped_course() : assets_(linked_assets()) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    eng::set_asset_root(BD_SOURCE_ASSETS);
-    eng::add_asset_search_root(BD_GENERATED_ASSETS);
+    eng::set_asset_root(assets_.string());
     eng::clear_template_cache();
     rt.set_scene_builder(eng::build_scene);
     eng::set_log_quiet(true);
@@ -32,6 +49,9 @@ class shipped_course : public ::testing::Test {
   ~shipped_course() override {
     eng::set_log_sink(nullptr);
     eng::set_log_quiet(false);
+    eng::clear_template_cache();
+    std::error_code ec;
+    fs::remove_all(assets_, ec);
   }
   // Builds stage s and runs a few frames, so that the pieces start.
   void build(int s) {
@@ -39,6 +59,7 @@ class shipped_course : public ::testing::Test {
     map::instance->reset();
     for (int i = 0; i < 3; ++i) rt.frame(1.0f / 60);
   }
+  fs::path assets_;
   eng::runtime rt;
 };
 
