@@ -99,6 +99,8 @@ void runtime::keep_across_loads(object* o) {
 }
 
 void runtime::flush_destroys() {
+  // The list of active components is compacted once at the end, not once per component that leaves it.
+  ++iterating_;
   while (!pending_destroy_.empty()) {
     auto list = std::move(pending_destroy_);
     pending_destroy_.clear();
@@ -109,6 +111,8 @@ void runtime::flush_destroys() {
       if (object* p = o->parent()) p->release_child(o);  // the unique_ptr dies here
     }
   }
+  --iterating_;
+  compact_active();
 }
 
 void runtime::load_scene(std::string name) {
