@@ -13,6 +13,7 @@
 #include "engine/core/runtime.h"
 #include "src/game/game.h"
 #include "src/world/map.h"
+#include "src/world/stage_map_picture.h"
 
 namespace {
 
@@ -63,6 +64,22 @@ class shipped_course : public ::testing::Test {
   eng::runtime rt;
 };
 
+// Every middle segment, plain or mirrored, offers drivable floor across the middle six units at both of
+// its ends, so that it meets its neighbours.
+void expect_segments_fit(const map& m) {
+  namespace col = stage_map_colors;
+  const stage_map_image img = draw_stage_map(m);
+  for (std::size_t i = 1; i + 1 < m.ar_generated.size(); ++i) {
+    const float z = m.ar_generated[i]->position().z;
+    for (float end : {z - 23.5f, z + 23.5f})
+      for (float x = -2.5f; x <= 2.5f; x += 1) {
+        const std::uint32_t c = img.at(x, end);
+        EXPECT_TRUE(c == col::floor || c == col::boost || c == col::jump)
+            << m.ar_generated[i]->name() << " at x " << x << ", z " << end << ": " << std::hex << c;
+      }
+  }
+}
+
 TEST_F(shipped_course, every_stage_and_test_stage_builds_cleanly) {
   ASSERT_TRUE(rt.load_scene_now("game"));
   ASSERT_TRUE(game::instance);
@@ -84,6 +101,7 @@ TEST_F(shipped_course, every_stage_and_test_stage_builds_cleanly) {
     build(s);
     EXPECT_EQ(m->ar_generated.size(), m->getMapPool(s).size() + 2);
     for (auto& piece : m->ar_generated) EXPECT_TRUE(piece);
+    if (s < 0) expect_segments_fit(*m);
   }
   for (auto& l : lines()) ADD_FAILURE() << l;
 }
