@@ -79,6 +79,9 @@ physics_world::impl::impl() {
   // Box pairs use the general convex algorithm: its contact points persist between steps and start
   // just before the boxes touch, so a resting or sliding pair does not flicker in and out of contact
   // (Bullet's box-box detector forgets its points each step and sees penetration only).
+  // It finds one point per step, though: a box sliding over another keeps too few points and sinks
+  // into it, so each step also looks for more points around the first one.
+  config.setConvexConvexMultipointIterations(3, 3);
   dispatcher.registerCollisionCreateFunc(
       BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
       config.getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE));
