@@ -7,16 +7,16 @@
 #include <sstream>
 #include <vector>
 
+#include "src/world/layers.h"
 #include "tools/segc/layout.h"
 
 namespace segc {
 
 namespace {
 
-// Layers of the course (kept equal to src/world/layers.h).
-constexpr int layer_ground = 8;
-constexpr int layer_blocks = 9;
-constexpr int layer_walls = 10;
+constexpr int layer_ground = world_layers::ground;
+constexpr int layer_blocks = world_layers::blocks;
+constexpr int layer_walls = world_layers::walls;
 
 constexpr float piece_inset = 0.1f;  // blocks and walls leave this much of their cells free, units
 
