@@ -49,9 +49,16 @@ bool check_sheet(const sheet& s, std::vector<std::string>& errors) {
   }
 
   // Lane search: a state is the left cell of a two-cell-wide window; rows count from the far end.
-  auto ok = [&](int r, int c) {
-    return r >= 0 && r < s.length && c >= 0 && c + 1 < s.width && passable(def(r, c)) && passable(def(r, c + 1));
+  auto raised = [&](int r, int c) { return def(r, c).k == kind::ramp || def(r, c).k == kind::bb; };
+  // A floor block counts as road when the lane comes onto it from a ramp or from another floor block.
+  auto ok_from = [&](int r, int c, int fr, int fc, bool flying) {
+    if (r < 0 || r >= s.length || c < 0 || c + 1 >= s.width) return false;
+    const bool from_raised = !flying && fr >= 0 && (raised(fr, fc) || raised(fr, fc + 1));
+    for (int k = c; k <= c + 1; ++k)
+      if (!passable(def(r, k)) && !(def(r, k).k == kind::bb && from_raised)) return false;
+    return true;
   };
+  auto ok = [&](int r, int c) { return ok_from(r, c, -1, -1, false); };
   auto on_jump = [&](int r, int c) { return def(r, c).k == kind::jump || def(r, c + 1).k == kind::jump; };
   std::vector<std::vector<bool>> seen(std::size_t(s.length), std::vector<bool>(std::size_t(s.width), false));
   std::deque<std::pair<int, int>> open;
@@ -69,10 +76,12 @@ bool check_sheet(const sheet& s, std::vector<std::string>& errors) {
       break;
     }
     std::vector<std::pair<int, int>> steps = {{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}};
+    const std::size_t walked = steps.size();
     if (on_jump(r, c))
       for (int k = 2; k <= jump_reach; ++k) steps.emplace_back(r - k, c);
-    for (auto [nr, nc] : steps) {
-      if (!ok(nr, nc) || seen[std::size_t(nr)][std::size_t(nc)]) continue;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      auto [nr, nc] = steps[i];
+      if (!ok_from(nr, nc, r, c, i >= walked) || seen[std::size_t(nr)][std::size_t(nc)]) continue;
       seen[std::size_t(nr)][std::size_t(nc)] = true;
       open.emplace_back(nr, nc);
     }
