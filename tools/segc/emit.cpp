@@ -151,7 +151,7 @@ class emitter {
   node cell(const rect& f) {
     node cellnode;
     cellnode.name = next("cell_");
-    cellnode.position = v3(rect_x(s_, f), 0, rect_z(s_, f));
+    cellnode.position = v3(rect_x(s_, f), -floor_sink(s_, f), rect_z(s_, f));
     cellnode.components.push_back("{\"type\": \"map_cell\"}");
     node piece;
     piece.name = "bottom";
@@ -172,7 +172,8 @@ class emitter {
     b.tag = "bottom";
     b.layer = layer_ground;
     const float bottom = floor_top - floor_depth;
-    const float top = floor_top + h;
+    // A little below the ramp that may lead onto it, so that its edge never catches.
+    const float top = floor_top + h - floor_sink(s_, r) - 0.004f;
     b.position = v3(rect_x(s_, r), (top + bottom) / 2, rect_z(s_, r));
     b.scale = v3(float(r.w()), top - bottom, float(r.l()));
     const std::string path = "floor/" + b.name;
@@ -193,7 +194,8 @@ class emitter {
     b.name = next("ramp_");
     b.tag = "bottom";
     b.layer = layer_ground;
-    b.position = v3(rect_x(s_, r), floor_top + h / 2, rect_z(s_, r));
+    // Its low edge just under the floor it starts from.
+    b.position = v3(rect_x(s_, r), floor_top + h / 2 - floor_sink(s_, r) - 0.002f, rect_z(s_, r));
     b.scale = v3(float(r.w()), h, float(r.l()));
     // A floor block without a cap: it only takes the chapter's floor material.
     b.components = {mesh("wedge", "mat/floor_0"), mesh_col("wedge"), "{\"type\": \"bb\", \"mr\": " + q("floor/" + b.name) + "}"};
@@ -205,7 +207,7 @@ class emitter {
     p.name = next(boost ? "boost_" : "jump_");
     p.tag = boost ? "boost" : "jump";
     p.layer = layer_ground;
-    p.position = v3(rect_x(s_, r), floor_top - floor_depth / 2, rect_z(s_, r));
+    p.position = v3(rect_x(s_, r), floor_top - floor_depth / 2 - floor_sink(s_, r), rect_z(s_, r));
     p.scale = v3(float(r.w()), floor_depth, float(r.l()));
     p.components = {mesh("box", boost ? "mat/boost" : "mat/jump"), mesh_col("box")};
     node glow;

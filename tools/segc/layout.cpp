@@ -2,6 +2,10 @@
 
 namespace segc {
 
+float floor_sink(const sheet& s, const rect& r) {
+  return s.length > 1 ? floor_fall * float(s.length - 1 - r.r0) / float(s.length - 1) : 0;
+}
+
 float rect_x(const sheet& s, const rect& r) { return float(r.c0 + r.c1 + 1) / 2 - float(s.width) / 2; }
 float rect_z(const sheet& s, const rect& r) { return float(s.length) / 2 - float(r.r0 + r.r1 + 1) / 2; }
 

@@ -10,6 +10,10 @@ namespace segc {
 // Heights in the segment's own space, units.
 inline constexpr float floor_top = 0.1f;     // the surface the hero drives on
 inline constexpr float floor_depth = 1.0f;   // thickness of a floor piece below its top
+// Floor pieces farther along a segment sit a little lower, up to this much at the far end, so that
+// wherever two pieces meet the next one along +z is never higher: a sliding body cannot catch on its
+// edge. It stays below the 0.01 step between segments.
+inline constexpr float floor_fall = 0.0075f;
 
 // A rectangle of grid cells, both ends included (row 0 is the far end).
 struct rect {
@@ -17,6 +21,9 @@ struct rect {
   int w() const { return c1 - c0 + 1; }
   int l() const { return r1 - r0 + 1; }
 };
+
+// How far below floor_top the floor pieces of a rectangle lie: more the farther its far edge is.
+float floor_sink(const sheet& s, const rect& r);
 
 // Centre of a rectangle in the segment's own x and z.
 float rect_x(const sheet& s, const rect& r);
