@@ -97,6 +97,7 @@ class gl_backend final : public render_backend {
   std::vector<std::uint8_t> read_pixels() override;
   void present(int drawable_width, int drawable_height) override;
   std::uint32_t draw_calls() const override { return calls_; }
+  void finish() override { glFinish(); }
 
  private:
   bool ensure_target(int w, int h);
@@ -155,7 +156,7 @@ bool gl_backend::init() {
   const std::string header = desktop ? "#version 330 core\n"
                                      : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
   if (!link(mesh_, header, gl_shaders::mesh_vertex, gl_shaders::mesh_fragment) ||
-      !link(shadow_, header, gl_shaders::mesh_vertex, gl_shaders::shadow_fragment) ||
+      !link(shadow_, header, gl_shaders::shadow_vertex, gl_shaders::shadow_fragment) ||
       !link(particle_, header, gl_shaders::particle_vertex, gl_shaders::particle_fragment) ||
       !link(overlay_, header, gl_shaders::overlay_vertex, gl_shaders::overlay_fragment))
     return false;
@@ -255,10 +256,10 @@ bool gl_backend::ensure_target(int w, int h) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glBindRenderbuffer(GL_RENDERBUFFER, depth_rb_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_tex_, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_rb_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_rb_);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     log("render", "cannot make a ", w, "x", h, " framebuffer");
     width_ = height_ = 0;
@@ -354,8 +355,6 @@ void gl_backend::draw_shadow(const render_frame& f, const camera_pass& pass) {
   glPolygonOffset(2.0f, 4.0f);
   glUseProgram(shadow_.id);
   glUniformMatrix4fv(shadow_.at("u_view_proj"), 1, GL_FALSE, glm::value_ptr(pass.shadow.light_view_proj));
-  glUniformMatrix4fv(shadow_.at("u_light_view_proj"), 1, GL_FALSE, glm::value_ptr(pass.shadow.light_view_proj));
-  glUniform1f(shadow_.at("u_normal_offset"), 0.0f);
   set_bend(shadow_, f);
   draw_meshes(shadow_, pass.shadow.batches, false);
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -413,7 +412,6 @@ void gl_backend::draw_pass(const render_frame& f, const camera_pass& pass) {
   glUniform1i(mesh_.at("u_texture"), 0);
   glUniform1i(mesh_.at("u_shadow_map"), 1);
   glUniform1i(mesh_.at("u_shadow_on"), shadow ? 1 : 0);
-  glUniform1f(mesh_.at("u_shadow_texel"), 1.0f / float(shadow_size_));
   // Receivers look up the map a little off their surface, which keeps flat floors free of acne.
   glUniform1f(mesh_.at("u_normal_offset"), shadow ? pass.shadow.texel * 2.0f : 0.0f);
   glUniformMatrix4fv(mesh_.at("u_light_view_proj"), 1, GL_FALSE, glm::value_ptr(pass.shadow.light_view_proj));
@@ -507,9 +505,14 @@ bool gl_backend::draw(const render_frame& f) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, f.width, f.height);
-  glClearColor(0, 0, 0, 1);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // What no camera clears is black; a first camera that clears the whole picture saves a clear.
+  const camera_pass* first = f.passes.empty() ? nullptr : &f.passes.front();
+  const bool covered = first && first->clear == camera_clear::color && first->viewport == pixel_rect{0, 0, f.width, f.height};
+  if (!covered) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.instances.size() * sizeof(mesh_instance)), f.instances.data(),

@@ -53,10 +53,12 @@ sphere bounds(const mat4& model, float mesh_radius, const world_bend* bend) {
   return out;
 }
 
-// Large flat pieces (floors, walls) in a bent world need vertices inside their faces to curve.
+// Large flat pieces (long floors, walls) in a bent world need vertices inside their faces to curve.
 bool needs_fine(mesh_kind k, const mat4& model) {
   if (k != mesh_kind::box && k != mesh_kind::plane) return false;
-  constexpr float longest_plain = 3;  // units; the bend's sag across such a face stays under 0.01
+  // Up to 12 units the sag of a face under a bend of 4 stays below 0.15 units; longer faces are cut
+  // into 16, which keeps the sag of a 100-unit floor below 0.1.
+  constexpr float longest_plain = 12;
   return glm::length(vec3(model[0])) > longest_plain || glm::length(vec3(model[2])) > longest_plain;
 }
 
@@ -76,20 +78,33 @@ frame_builder::bucket& frame_builder::bucket_for(std::vector<bucket>& buckets, c
     if (b.key.mesh == key.mesh && b.key.texture == key.texture && b.key.mirrored == key.mirrored &&
         b.key.blended == key.blended && b.key.fine == key.fine)
       return b;
-  buckets.push_back({key, {}});
+  buckets.push_back({key, {}, {}});
   return buckets.back();
 }
 
-void frame_builder::flush(std::vector<bucket>& buckets, std::vector<mesh_batch>& batches, render_frame& out) {
+void frame_builder::flush(std::vector<bucket>& buckets, std::vector<mesh_batch>& batches, render_frame& out,
+                          bool back_to_front) {
   std::sort(buckets.begin(), buckets.end(), [](const bucket& a, const bucket& b) { return key_less(a.key, b.key); });
   for (bucket& b : buckets) {
     if (b.items.empty()) continue;
     mesh_batch m = b.key;
     m.first = std::uint32_t(out.instances.size());
     m.count = std::uint32_t(b.items.size());
-    out.instances.insert(out.instances.end(), b.items.begin(), b.items.end());
+    // Near surfaces first hide what is behind them before it is shaded (software rasterisers gain
+    // most); blended ones go far to near so that they cover each other properly.
+    order_.resize(b.items.size());
+    for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    const std::vector<float>& d = b.depth;
+    if (d.size() == b.items.size()) {
+      if (back_to_front)
+        std::sort(order_.begin(), order_.end(), [&](std::uint32_t x, std::uint32_t y) { return d[x] > d[y]; });
+      else
+        std::sort(order_.begin(), order_.end(), [&](std::uint32_t x, std::uint32_t y) { return d[x] < d[y]; });
+    }
+    for (std::uint32_t i : order_) out.instances.push_back(b.items[i]);
     batches.push_back(m);
     b.items.clear();
+    b.depth.clear();
   }
 }
 
@@ -174,6 +189,7 @@ void frame_builder::add_pass(const render_world& world, const camera& cam, const
   pass.up = q * vec3_up;
   const frustum view(pass.projection * pass.view);
   const world_bend* bend = out.bend.flat() ? nullptr : &out.bend;
+  const vec3 fwd = q * vec3_forward;
 
   for (const mesh_renderer* m : world.meshes()) {
     const object* o = m->owner();
@@ -199,10 +215,12 @@ void frame_builder::add_pass(const render_world& world, const camera& cam, const
     key.mirrored = glm::determinant(glm::mat3(model)) < 0;
     key.fine = bend && needs_fine(m->mesh, model);
     key.blended = inst.albedo.a < 0.999f;
-    bucket_for(key.blended ? blended_ : opaque_, key).items.push_back(inst);
+    bucket& bk = bucket_for(key.blended ? blended_ : opaque_, key);
+    bk.items.push_back(inst);
+    bk.depth.push_back(glm::dot(b.c - pass.eye, fwd) - b.r);
   }
-  flush(opaque_, pass.batches, out);
-  flush(blended_, pass.batches, out);
+  flush(opaque_, pass.batches, out, false);
+  flush(blended_, pass.batches, out, true);
 
   if (cam.shadows && shadow_light_ == 0 && !out.lights.empty()) {
     // An orthographic box around the stretch in front of the camera, seen from the light; its centre
@@ -210,7 +228,6 @@ void frame_builder::add_pass(const render_world& world, const camera& cam, const
     const vec3 L = out.lights[0].direction;
     const float reach = std::max(1.0f, s.shadow_distance);
     const float R = reach * 0.6f, depth = reach * 2;
-    const vec3 fwd = q * vec3_forward;
     const vec3 centre = pass.eye + fwd * (reach * 0.5f);
     const vec3 up = std::fabs(L.y) > 0.99f ? vec3_forward : vec3_up;
     mat4 lv = glm::lookAtLH(vec3(0), L, up);
@@ -239,7 +256,7 @@ void frame_builder::add_pass(const render_world& world, const camera& cam, const
       inst.model = model;
       bucket_for(shadow_, key).items.push_back(inst);
     }
-    flush(shadow_, pass.shadow.batches, out);
+    flush(shadow_, pass.shadow.batches, out, false);
   }
 
   for (int additive = 0; additive < 2; ++additive) {

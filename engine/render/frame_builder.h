@@ -29,13 +29,17 @@ class frame_builder {
   struct bucket {
     mesh_batch key;
     std::vector<mesh_instance> items;
+    std::vector<float> depth;  // distance along the view of each item
   };
   void add_pass(const render_world& world, const camera& cam, const render_settings& s, render_frame& out);
-  void flush(std::vector<bucket>& buckets, std::vector<mesh_batch>& batches, render_frame& out);
+  // Moves the buckets' items into the frame as batches: nearest first, or farthest first when
+  // back_to_front (blended surfaces).
+  void flush(std::vector<bucket>& buckets, std::vector<mesh_batch>& batches, render_frame& out, bool back_to_front);
   static bucket& bucket_for(std::vector<bucket>& buckets, const mesh_batch& key);
 
   std::vector<const camera*> cameras_;
   std::vector<bucket> opaque_, blended_, shadow_;
+  std::vector<std::uint32_t> order_;
   int shadow_light_ = -1;  // index of the shadow-casting light in the frame, or -1
 };
 

@@ -21,6 +21,8 @@ class render_backend {
   virtual void present(int drawable_width, int drawable_height) = 0;
   // Draw calls made by the last draw.
   virtual std::uint32_t draw_calls() const = 0;
+  // Waits until the last draw has reached its target (timing).
+  virtual void finish() {}
 };
 
 // Counts draw calls and draws nothing.

@@ -91,23 +91,33 @@ void renderer::render() {
   count(*window_backend_);
 }
 
-std::vector<std::uint8_t> renderer::capture(int width, int height) {
-  if (width <= 0 || height <= 0) return {};
-  render_backend* b = nullptr;
+render_backend* renderer::gl_backend_for_capture() {
   if (output_ && window_backend_) {
     output_->make_current();
-    b = window_backend_.get();
-  } else {
-    offscreen_device& d = offscreen();
-    if (!d.backend || !d.context->make_current()) return {};
-    b = d.backend.get();
+    return window_backend_.get();
   }
+  offscreen_device& d = offscreen();
+  if (!d.backend || !d.context->make_current()) return nullptr;
+  return d.backend.get();
+}
+
+std::vector<std::uint8_t> renderer::capture(int width, int height) {
+  render_backend* b = width > 0 && height > 0 ? gl_backend_for_capture() : nullptr;
+  if (!b) return {};
   build(width, height);
   if (!b->draw(frame_)) return {};
   count(*b);
-  std::vector<std::uint8_t> px = b->read_pixels();
-  // The window shows the frame of the screen size again next frame; nothing else to restore.
-  return px;
+  return b->read_pixels();
+}
+
+bool renderer::draw_offscreen(int width, int height) {
+  render_backend* b = width > 0 && height > 0 ? gl_backend_for_capture() : nullptr;
+  if (!b) return false;
+  build(width, height);
+  if (!b->draw(frame_)) return false;
+  b->finish();
+  count(*b);
+  return true;
 }
 
 void renderer::draw_with(render_backend& backend, int width, int height) {

@@ -43,6 +43,9 @@ class renderer final : public system {
   // Draws the current state into a width x height picture: 8-bit RGBA, rows top first; empty (logged
   // once) when there is no GL. Uses the window's context when attached, else the offscreen one.
   std::vector<std::uint8_t> capture(int width, int height);
+  // Draws the current state into a width x height offscreen picture and waits for it, reading
+  // nothing back (benchmarks); false when there is no GL.
+  bool draw_offscreen(int width, int height);
   // Builds the frame and hands it to `backend` (tests use the null backend to count draw calls).
   void draw_with(render_backend& backend, int width, int height);
 
@@ -56,6 +59,7 @@ class renderer final : public system {
 
  private:
   void build(int width, int height);
+  render_backend* gl_backend_for_capture();
   void count(const render_backend& b);
 
   render_output* output_ = nullptr;

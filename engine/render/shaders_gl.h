@@ -6,6 +6,7 @@ namespace eng::gl_shaders {
 
 extern const char* const mesh_vertex;
 extern const char* const mesh_fragment;
+extern const char* const shadow_vertex;
 extern const char* const shadow_fragment;
 extern const char* const particle_vertex;
 extern const char* const particle_fragment;
