@@ -135,8 +135,9 @@ void particle_system::simulate(float dt) {
   if (simulation_space == particle_space::local && owner()) g = glm::inverse(owner()->rotation()) * g;
   for (particle& p : particles_) {
     p.age += dt;
+    // Exact under constant gravity, whatever the frame time.
+    p.position += p.velocity * dt + g * (0.5f * dt * dt);
     p.velocity += g * dt;
-    p.position += p.velocity * dt;
   }
   std::erase_if(particles_, [](const particle& p) { return p.age >= p.lifetime; });
   if (!playing_) return;
