@@ -65,7 +65,8 @@ struct course {
         box({6.5f, 0.5f, z}, {1, 1, 2}, wall);
       }
       if (row % 2 == 1)
-        for (int b = 0; b < 5; ++b) box({-4.5f + float(b) * 2 + float(row % 3) * 0.5f, 0.6f, z}, {1, 1, 1}, b % 4 ? block : red);
+        for (int b = 0; b < 5; ++b)
+          box({-4.5f + float(b) * 2 + float(row % 3) * 0.5f, 0.6f, z}, {1, 1, 1}, b % 4 ? block : red);
       if (row % 5 == 0) {
         box({-9, 2, z}, {1, 4, 1}, wall);
         box({9, 2, z}, {1, 4, 1}, wall);
@@ -113,7 +114,8 @@ void BM_course_frame_gl(benchmark::State& state) {
     return;
   }
   // BD_BENCH_SHOT=FILE saves the frame being timed, to look at.
-  if (const char* shot = std::getenv("BD_BENCH_SHOT")) eng::write_png(shot, k_width, k_height, r.capture(k_width, k_height));
+  if (const char* shot = std::getenv("BD_BENCH_SHOT"))
+    eng::write_png(shot, k_width, k_height, r.capture(k_width, k_height));
   std::vector<double> ms;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();

@@ -35,7 +35,8 @@ std::string next_screenshot_path() {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   fs::path p = dir / ("bumpdrive-" + std::string(stamp) + ".png");
-  for (int n = 2; fs::exists(p, ec) && n < 1000; ++n) p = dir / ("bumpdrive-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
+  for (int n = 2; fs::exists(p, ec) && n < 1000; ++n)
+    p = dir / ("bumpdrive-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
   return p.string();
 }
 

@@ -16,10 +16,10 @@
 namespace eng {
 
 struct window_settings {
-  int width = 720;           // window size, pixels (shrunk to fit the desktop, keeping its shape)
+  int width = 720;  // window size, pixels (shrunk to fit the desktop, keeping its shape)
   int height = 1280;
-  bool fullscreen = false;   // fullscreen on the desktop's display
-  int screen_width = 720;    // the virtual screen the game lays out and the renderer draws, pixels
+  bool fullscreen = false;  // fullscreen on the desktop's display
+  int screen_width = 720;   // the virtual screen the game lays out and the renderer draws, pixels
   int screen_height = 1280;
   std::string title = "Bump Drive";
 };

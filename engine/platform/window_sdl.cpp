@@ -46,9 +46,9 @@ class sdl_window final : public window {
   bool open_ = true;
   bool paused_ = false;
   bool focus_lost_ = false, minimised_ = false;
-  int presses_ = 0;            // left button and Space currently down (one primary pointer)
+  int presses_ = 0;  // left button and Space currently down (one primary pointer)
   bool mouse_down_ = false, space_down_ = false;
-  vec2 mouse_{0};              // last mouse position, screen pixels
+  vec2 mouse_{0};  // last mouse position, screen pixels
   finger_slots fingers_;
   runtime* attached_to_ = nullptr;
 };
@@ -207,7 +207,8 @@ bool sdl_window::pump() {
         if (e.type == SDL_FINGERDOWN) {
           push(input_event::kind::pointer_down, pointer_source::touch, fingers_.down(raw), p);
         } else if (e.type == SDL_FINGERMOTION) {
-          if (const int f = fingers_.find(raw); f >= 0) push(input_event::kind::pointer_move, pointer_source::touch, f, p);
+          if (const int f = fingers_.find(raw); f >= 0)
+            push(input_event::kind::pointer_move, pointer_source::touch, f, p);
         } else if (const int f = fingers_.up(raw); f >= 0) {
           push(input_event::kind::pointer_up, pointer_source::touch, f, p);
         }

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
 #include <string>
 #include <unordered_map>
-#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.h"
 #include "engine/render/frame_builder.h"
@@ -153,8 +153,8 @@ bool gl_backend::init() {
     log("render", "the GL context is version ", version / 10, ".", version % 10, "; 3.3 (or GLES 3.0) is needed");
     return false;
   }
-  const std::string header = desktop ? "#version 330 core\n"
-                                     : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+  const std::string header =
+      desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
   if (!link(mesh_, header, gl_shaders::mesh_vertex, gl_shaders::mesh_fragment) ||
       !link(shadow_, header, gl_shaders::shadow_vertex, gl_shaders::shadow_fragment) ||
       !link(particle_, header, gl_shaders::particle_vertex, gl_shaders::particle_fragment) ||
@@ -169,7 +169,8 @@ bool gl_backend::init() {
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.vertices.size() * sizeof(mesh_vertex)), d.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.vertices.size() * sizeof(mesh_vertex)), d.vertices.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(mesh_vertex), (void*)offsetof(mesh_vertex, position));
     glEnableVertexAttribArray(1);
@@ -283,7 +284,9 @@ GLuint gl_backend::texture(int id) {
     const bool mips = img->smooth && img->repeat;
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    mips ? GL_LINEAR_MIPMAP_LINEAR : img->smooth ? GL_LINEAR : GL_NEAREST);
+                    mips          ? GL_LINEAR_MIPMAP_LINEAR
+                    : img->smooth ? GL_LINEAR
+                                  : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, img->smooth ? GL_LINEAR : GL_NEAREST);
     const GLint wrap = img->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -317,7 +320,8 @@ void gl_backend::draw_meshes(program& p, const std::vector<mesh_batch>& batches,
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
     const std::size_t base = std::size_t(b.first) * sizeof(mesh_instance);
     for (GLuint c = 0; c < 4; ++c)
-      glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(mesh_instance, model) + c * 16));
+      glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                            (void*)(base + offsetof(mesh_instance, model) + c * 16));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(mesh_instance, albedo)));
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(mesh_instance, emission)));
     if (shading) {
@@ -508,7 +512,8 @@ bool gl_backend::draw(const render_frame& f) {
   glDepthMask(GL_TRUE);
   // What no camera clears is black; a first camera that clears the whole picture saves a clear.
   const camera_pass* first = f.passes.empty() ? nullptr : &f.passes.front();
-  const bool covered = first && first->clear == camera_clear::color && first->viewport == pixel_rect{0, 0, f.width, f.height};
+  const bool covered =
+      first && first->clear == camera_clear::color && first->viewport == pixel_rect{0, 0, f.width, f.height};
   if (!covered) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -32,7 +32,7 @@ class camera : public component {
   int culling_mask = -1;                    // bit n set: objects on layer n are drawn
   int depth = 0;                            // draw order among cameras, lowest first
   camera_clear clear_flags = camera_clear::color;
-  bool shadows = true;                      // casters throw the first directional light's shadow
+  bool shadows = true;  // casters throw the first directional light's shadow
 
   void visit(field_visitor& v) override;
   void on_enable() override;

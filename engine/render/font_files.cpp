@@ -10,10 +10,12 @@ namespace {
 
 // The chain's fonts by file name, and the places Debian and other systems keep them.
 constexpr const char* k_known[] = {"DejaVuSans.ttf", "wqy-microhei.ttc"};
-constexpr const char* k_usual[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/TTF/DejaVuSans.ttf",             "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-    "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc",  "/usr/share/fonts/wenquanyi/wqy-microhei/wqy-microhei.ttc"};
+constexpr const char* k_usual[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                   "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+                                   "/usr/share/fonts/TTF/DejaVuSans.ttf",
+                                   "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+                                   "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc",
+                                   "/usr/share/fonts/wenquanyi/wqy-microhei/wqy-microhei.ttc"};
 
 std::string search(const std::filesystem::path& dir, std::string_view file) {
   std::error_code ec;

@@ -162,7 +162,9 @@ bool font_library::render(std::string_view utf8, int pixel_size, text_align alig
   const SDL_Color white{255, 255, 255, 255};
   for (std::size_t li = 0; li < lines.size(); ++li) {
     const line& l = lines[li];
-    int x = align == text_align::left ? 0 : align == text_align::center ? (out.width - l.width) / 2 : out.width - l.width;
+    int x = align == text_align::left     ? 0
+            : align == text_align::center ? (out.width - l.width) / 2
+                                          : out.width - l.width;
     for (const auto& r : l.runs) {
       TTF_Font* f = impl_->font(r.file, size);
       if (!f || r.text.empty()) continue;

@@ -120,7 +120,8 @@ void frame_builder::build(const render_world& world, const world_bend* bend, int
   out.overlay.clear();
 
   cameras_.assign(world.cameras().begin(), world.cameras().end());
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](const camera* a, const camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cameras_.begin(), cameras_.end(),
+                   [](const camera* a, const camera* b) { return a->depth < b->depth; });
 
   // Lights: ambient ones add up; the directional ones keep their order with the first shadow caster
   // in front; the point lights nearest the first camera.
@@ -174,7 +175,8 @@ void frame_builder::build(const render_world& world, const world_bend* bend, int
   for (overlay_painter* p : world.painters()) p->paint(out.overlay, width, height);
 }
 
-void frame_builder::add_pass(const render_world& world, const camera& cam, const render_settings& s, render_frame& out) {
+void frame_builder::add_pass(const render_world& world, const camera& cam, const render_settings& s,
+                             render_frame& out) {
   const object* co = cam.owner();
   camera_pass pass;
   pass.viewport = cam.pixel_viewport(out.width, out.height);

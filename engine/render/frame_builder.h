@@ -16,7 +16,7 @@ struct render_settings {
   float shadow_distance = 45;        // shadows fall this far in front of the camera, units
   int shadow_map_size = 1024;        // pixels along each side of the shadow map
   int max_directional_lights = 4;
-  int max_point_lights = 8;          // the nearest to the first camera are used
+  int max_point_lights = 8;  // the nearest to the first camera are used
 };
 
 class frame_builder {

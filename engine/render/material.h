@@ -11,11 +11,11 @@ namespace eng {
 
 class material : public component {
  public:
-  color albedo{1, 1, 1, 1};      // base colour (alpha below 1 blends)
-  color emission{0, 0, 0, 1};    // added light, not shaded
-  std::string texture;           // image path below the asset root, empty for none
-  bool unlit = false;            // true: albedo is shown as is, with no lighting
-  float shininess = 0.2f;        // 0 matte .. 1 glossy
+  color albedo{1, 1, 1, 1};    // base colour (alpha below 1 blends)
+  color emission{0, 0, 0, 1};  // added light, not shaded
+  std::string texture;         // image path below the asset root, empty for none
+  bool unlit = false;          // true: albedo is shown as is, with no lighting
+  float shininess = 0.2f;      // 0 matte .. 1 glossy
 
   void visit(field_visitor& v) override;
 

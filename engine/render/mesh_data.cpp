@@ -141,7 +141,8 @@ void disc(builder& b, float y, float r, float ny, int sides) {
   for (int i = 0; i < sides; ++i) {
     const float a0 = 2 * k_pi * float(i) / float(sides), a1 = 2 * k_pi * float(i + 1) / float(sides);
     const vec3 p0{r * std::sin(a0), y, r * std::cos(a0)}, p1{r * std::sin(a1), y, r * std::cos(a1)};
-    const std::uint16_t i0 = b.vertex(p0, n, {0.5f + p0.x, 0.5f + p0.z}), i1 = b.vertex(p1, n, {0.5f + p1.x, 0.5f + p1.z});
+    const std::uint16_t i0 = b.vertex(p0, n, {0.5f + p0.x, 0.5f + p0.z}),
+                        i1 = b.vertex(p1, n, {0.5f + p1.x, 0.5f + p1.z});
     if (glm::dot(glm::cross(p0 - vec3(0, y, 0), p1 - vec3(0, y, 0)), n) >= 0)
       b.tri(c, i0, i1);
     else
@@ -190,7 +191,7 @@ mesh_data make_capsule() {
 
 const mesh_data& primitive_mesh(mesh_kind kind, bool fine) {
   constexpr int cells = 16;
-  static const std::array<mesh_data, mesh_kind_count> plain = {make_box(1),     make_sphere(), make_cylinder(),
+  static const std::array<mesh_data, mesh_kind_count> plain = {make_box(1),    make_sphere(), make_cylinder(),
                                                                make_capsule(), make_wedge(),  make_plane(1)};
   static const mesh_data fine_box = make_box(cells), fine_plane = make_plane(cells);
   const int i = int(kind);

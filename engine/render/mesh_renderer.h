@@ -19,8 +19,8 @@ inline std::span<const char* const> enum_names(mesh_kind) {
 class mesh_renderer : public component {
  public:
   mesh_kind mesh = mesh_kind::box;
-  template_ref material;       // a material template ("mat/floor_0"); none draws plain white
-  bool cast_shadow = true;     // drawn into the shadow pass
+  template_ref material;    // a material template ("mat/floor_0"); none draws plain white
+  bool cast_shadow = true;  // drawn into the shadow pass
 
   void visit(field_visitor& v) override;
   void on_enable() override;

@@ -17,10 +17,10 @@ struct screen_rect {
 };
 
 struct overlay_quad {
-  screen_rect rect;                 // where it is drawn
-  vec4 uv{0, 0, 1, 1};              // texture corners: u0, v0 (top left), u1, v1 (bottom right)
-  color tint{1, 1, 1, 1};           // multiplies the texture
-  int texture = -1;                 // texture-store id; -1 draws the tint alone
+  screen_rect rect;                    // where it is drawn
+  vec4 uv{0, 0, 1, 1};                 // texture corners: u0, v0 (top left), u1, v1 (bottom right)
+  color tint{1, 1, 1, 1};              // multiplies the texture
+  int texture = -1;                    // texture-store id; -1 draws the tint alone
   screen_rect clip{0, 0, 1e9f, 1e9f};  // pixels outside are not drawn
 };
 

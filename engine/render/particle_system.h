@@ -23,30 +23,30 @@ inline std::span<const char* const> enum_names(particle_space) {
 }
 
 struct particle {
-  vec3 position{0};   // world or local units, after `simulation_space`
-  vec3 velocity{0};   // units per second, same space
-  float age = 0;      // seconds since birth
-  float lifetime = 1; // seconds it lives
+  vec3 position{0};    // world or local units, after `simulation_space`
+  vec3 velocity{0};    // units per second, same space
+  float age = 0;       // seconds since birth
+  float lifetime = 1;  // seconds it lives
 };
 
 class particle_system : public component {
  public:
-  bool play_on_awake = true;       // starts playing each time it is enabled
-  bool looping = true;             // keeps emitting after `duration`
-  float duration = 5;              // seconds of emission when not looping
-  float rate = 10;                 // particles per second while playing
-  float start_lifetime = 1;        // seconds a new particle lives
-  float start_speed = 2;           // units per second at birth
-  float start_size = 0.5f;         // width at birth, units
-  float end_size = 0.5f;           // width at the end of life, units
+  bool play_on_awake = true;  // starts playing each time it is enabled
+  bool looping = true;        // keeps emitting after `duration`
+  float duration = 5;         // seconds of emission when not looping
+  float rate = 10;            // particles per second while playing
+  float start_lifetime = 1;   // seconds a new particle lives
+  float start_speed = 2;      // units per second at birth
+  float start_size = 0.5f;    // width at birth, units
+  float end_size = 0.5f;      // width at the end of life, units
   eng::color start_color{1, 1, 1, 1};
   eng::color end_color{1, 1, 1, 0};
-  float gravity = 0;               // multiple of 9.81 units per second squared down the world's -y
-  float spread = 15;               // half-angle of the emission cone around +z, degrees
-  float radius = 0;                // birth places fill a sphere of this radius, units
+  float gravity = 0;  // multiple of 9.81 units per second squared down the world's -y
+  float spread = 15;  // half-angle of the emission cone around +z, degrees
+  float radius = 0;   // birth places fill a sphere of this radius, units
   particle_space simulation_space = particle_space::world;
-  int max_particles = 500;         // births beyond this many living particles are dropped
-  bool additive = false;           // adds light (sparks, glows) instead of covering what is behind
+  int max_particles = 500;  // births beyond this many living particles are dropped
+  bool additive = false;    // adds light (sparks, glows) instead of covering what is behind
 
   particle_system() = default;
   particle_system(const particle_system& o);

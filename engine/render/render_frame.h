@@ -15,18 +15,18 @@ namespace eng {
 
 // One drawn copy of a mesh.
 struct mesh_instance {
-  mat4 model{1};            // object to world, mirroring included
-  vec4 albedo{1};           // rgba
+  mat4 model{1};                 // object to world, mirroring included
+  vec4 albedo{1};                // rgba
   vec4 emission{0, 0, 0, 0.2f};  // rgb added light; w: shininess 0..1, or -1 for unlit
 };
 
 // Instances [first, first + count) of the frame's instance list drawn with one call.
 struct mesh_batch {
   mesh_kind mesh = mesh_kind::box;
-  int texture = -1;         // texture-store id or -1
-  bool fine = false;        // the finely cut mesh (large objects in a bent world)
-  bool mirrored = false;    // negative determinant: the triangles wind the other way
-  bool blended = false;     // alpha below 1: drawn after the opaque ones, without writing depth
+  int texture = -1;       // texture-store id or -1
+  bool fine = false;      // the finely cut mesh (large objects in a bent world)
+  bool mirrored = false;  // negative determinant: the triangles wind the other way
+  bool blended = false;   // alpha below 1: drawn after the opaque ones, without writing depth
   std::uint32_t first = 0, count = 0;
 };
 
@@ -53,23 +53,23 @@ struct light_data {
 // The depth pass of the shadow-casting light for one camera.
 struct shadow_pass {
   bool enabled = false;
-  mat4 light_view_proj{1};               // world to the shadow map's clip space
-  float texel = 0.05f;                   // width of one shadow-map texel in the world, units
-  int map_size = 1024;                   // shadow-map pixels along each side
-  std::vector<mesh_batch> batches;       // casters (culling is off, so mirroring does not matter)
+  mat4 light_view_proj{1};          // world to the shadow map's clip space
+  float texel = 0.05f;              // width of one shadow-map texel in the world, units
+  int map_size = 1024;              // shadow-map pixels along each side
+  std::vector<mesh_batch> batches;  // casters (culling is off, so mirroring does not matter)
 };
 
 struct camera_pass {
-  pixel_rect viewport;                   // pixels of the target, origin bottom left
+  pixel_rect viewport;  // pixels of the target, origin bottom left
   camera_clear clear = camera_clear::color;
   vec4 background{0, 0, 0, 1};
   mat4 view{1}, projection{1};
-  vec3 eye{0};                           // camera position, world
-  vec3 right{1, 0, 0}, up{0, 1, 0};      // camera axes, world (billboards face the camera)
-  std::vector<mesh_batch> batches;       // opaque batches first, then blended ones
+  vec3 eye{0};                       // camera position, world
+  vec3 right{1, 0, 0}, up{0, 1, 0};  // camera axes, world (billboards face the camera)
+  std::vector<mesh_batch> batches;   // opaque batches first, then blended ones
   std::vector<particle_batch> particles;
   shadow_pass shadow;
-  std::uint32_t drawn = 0, culled = 0;   // mesh renderers in and out of view
+  std::uint32_t drawn = 0, culled = 0;  // mesh renderers in and out of view
 };
 
 struct render_frame {
@@ -79,8 +79,8 @@ struct render_frame {
   std::vector<light_data> lights;        // directional (the shadow caster first) and point lights
   std::vector<mesh_instance> instances;  // every pass's instances, shadows included
   std::vector<particle_instance> particles;
-  std::vector<camera_pass> passes;       // in draw order
-  overlay_list overlay;                  // 2D on top
+  std::vector<camera_pass> passes;  // in draw order
+  overlay_list overlay;             // 2D on top
 };
 
 }  // namespace eng

@@ -16,11 +16,11 @@
 namespace eng {
 
 struct render_stats {
-  std::uint32_t draw_calls = 0;   // GL draw calls of the last frame drawn
-  std::uint32_t drawn = 0;        // mesh renderers drawn (summed over cameras)
-  std::uint32_t culled = 0;       // mesh renderers outside a camera's view
-  std::uint32_t instances = 0;    // mesh instances sent, shadow casters included
-  std::uint32_t particles = 0;    // billboards sent
+  std::uint32_t draw_calls = 0;  // GL draw calls of the last frame drawn
+  std::uint32_t drawn = 0;       // mesh renderers drawn (summed over cameras)
+  std::uint32_t culled = 0;      // mesh renderers outside a camera's view
+  std::uint32_t instances = 0;   // mesh instances sent, shadow casters included
+  std::uint32_t particles = 0;   // billboards sent
 };
 
 class renderer final : public system {

@@ -4,20 +4,20 @@ namespace eng::gl_shaders {
 
 // The world bend, shared by every vertex shader: a point drops by k * (bend_z dz^2 + bend_x (dx - bias)^2)
 // around the pivot (see world_bend.h); normals follow the bent surface.
-#define BD_BEND_GLSL                                                                   \
-  "uniform vec4 u_bend;   // bend_x, bias_x, bend_z, curve scale\n"                    \
-  "uniform vec3 u_pivot;\n"                                                            \
-  "vec3 bend_point(vec3 w) {\n"                                                        \
-  "  vec3 d = w - u_pivot;\n"                                                          \
-  "  float dx = d.x - u_bend.y;\n"                                                     \
-  "  w.y -= u_bend.w * (u_bend.z * d.z * d.z + u_bend.x * dx * dx);\n"                 \
-  "  return w;\n"                                                                      \
-  "}\n"                                                                                \
-  "vec3 bend_normal(vec3 w, vec3 n) {\n"                                               \
-  "  vec3 d = w - u_pivot;\n"                                                          \
-  "  float gx = 2.0 * u_bend.w * u_bend.x * (d.x - u_bend.y);\n"                       \
-  "  float gz = 2.0 * u_bend.w * u_bend.z * d.z;\n"                                    \
-  "  return vec3(n.x + gx * n.y, n.y, n.z + gz * n.y);\n"                              \
+#define BD_BEND_GLSL                                                   \
+  "uniform vec4 u_bend;   // bend_x, bias_x, bend_z, curve scale\n"    \
+  "uniform vec3 u_pivot;\n"                                            \
+  "vec3 bend_point(vec3 w) {\n"                                        \
+  "  vec3 d = w - u_pivot;\n"                                          \
+  "  float dx = d.x - u_bend.y;\n"                                     \
+  "  w.y -= u_bend.w * (u_bend.z * d.z * d.z + u_bend.x * dx * dx);\n" \
+  "  return w;\n"                                                      \
+  "}\n"                                                                \
+  "vec3 bend_normal(vec3 w, vec3 n) {\n"                               \
+  "  vec3 d = w - u_pivot;\n"                                          \
+  "  float gx = 2.0 * u_bend.w * u_bend.x * (d.x - u_bend.y);\n"       \
+  "  float gz = 2.0 * u_bend.w * u_bend.z * d.z;\n"                    \
+  "  return vec3(n.x + gx * n.y, n.y, n.z + gz * n.y);\n"              \
   "}\n"
 
 // Lighting is worked out per vertex (the faces of the course's boxes are flat, so this equals per-pixel

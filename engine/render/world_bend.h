@@ -12,10 +12,10 @@
 namespace eng {
 
 struct world_bend {
-  float bend_x = 0;   // curvature across the course (x axis); positive bends the sides down
-  float bias_x = 0;   // sideways shift of the curve's centre, units
-  float bend_z = 0;   // curvature along the course (z axis); positive bends the distance down
-  vec3 pivot{0};      // world point where the bend starts
+  float bend_x = 0;  // curvature across the course (x axis); positive bends the sides down
+  float bias_x = 0;  // sideways shift of the curve's centre, units
+  float bend_z = 0;  // curvature along the course (z axis); positive bends the distance down
+  vec3 pivot{0};     // world point where the bend starts
 
   // Drop per unit of bend per squared unit of distance.
   static constexpr float curve_scale = 0.001f;

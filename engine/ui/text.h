@@ -13,8 +13,8 @@
 namespace eng {
 
 struct text_style {
-  float size = 32;                  // font size, pixels (a line is about 1.2 times as tall)
-  color tint{1, 1, 1, 1};           // text colour
+  float size = 32;         // font size, pixels (a line is about 1.2 times as tall)
+  color tint{1, 1, 1, 1};  // text colour
   text_align align = text_align::left;
 };
 

@@ -20,7 +20,10 @@ class frame : public render_fixture {
 TEST_F(frame, a_course_of_a_thousand_boxes_is_a_few_draw_calls) {
   const template_ref a = mat({1, 0, 0, 1}), b = mat({0, 1, 0, 1}), c = mat({0, 0, 1, 1});
   for (int i = 0; i < 1000; ++i) {
-    object* o = mesh(mesh_kind::box, {float(i % 10) - 5, 0, float(i / 10)}, {1, 1, 1}, i % 3 == 0 ? a : i % 3 == 1 ? b : c);
+    object* o = mesh(mesh_kind::box, {float(i % 10) - 5, 0, float(i / 10)}, {1, 1, 1},
+                     i % 3 == 0   ? a
+                     : i % 3 == 1 ? b
+                                  : c);
     // Every fifth box sits in a mirrored segment.
     if (i % 5 == 0) o->set_local_scale({-1, 1, 1});
   }
@@ -36,12 +39,12 @@ TEST_F(frame, a_course_of_a_thousand_boxes_is_a_few_draw_calls) {
 
 TEST_F(frame, culls_what_the_camera_cannot_see) {
   const template_ref m = mat({1, 1, 1, 1});
-  mesh(mesh_kind::box, {0, 0, 10}, {1, 1, 1}, m);     // ahead
-  mesh(mesh_kind::box, {0, 0, -10}, {1, 1, 1}, m);    // behind
-  mesh(mesh_kind::box, {80, 0, 10}, {1, 1, 1}, m);    // far to the side
-  mesh(mesh_kind::box, {0, 0, 2000}, {1, 1, 1}, m);   // beyond the far plane
+  mesh(mesh_kind::box, {0, 0, 10}, {1, 1, 1}, m);    // ahead
+  mesh(mesh_kind::box, {0, 0, -10}, {1, 1, 1}, m);   // behind
+  mesh(mesh_kind::box, {80, 0, 10}, {1, 1, 1}, m);   // far to the side
+  mesh(mesh_kind::box, {0, 0, 2000}, {1, 1, 1}, m);  // beyond the far plane
   object* off = mesh(mesh_kind::box, {0, 0, 12}, {1, 1, 1}, m);
-  off->set_active(false);                              // inactive objects are not listed at all
+  off->set_active(false);  // inactive objects are not listed at all
   add_camera({0, 0, 0}, {0, 0, 0}, {});
   const render_frame& f = build();
   EXPECT_EQ(f.passes[0].drawn, 1u);

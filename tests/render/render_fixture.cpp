@@ -71,8 +71,8 @@ void expect_golden(const std::string& name, const std::vector<std::uint8_t>& px,
   }
   int gw = 0, gh = 0;
   std::vector<std::uint8_t> golden;
-  ASSERT_TRUE(decode_image_file(file, gw, gh, golden)) << "missing golden image " << file
-                                                       << " (make it with BD_UPDATE_GOLDEN=1)";
+  ASSERT_TRUE(decode_image_file(file, gw, gh, golden))
+      << "missing golden image " << file << " (make it with BD_UPDATE_GOLDEN=1)";
   ASSERT_EQ(gw, w);
   ASSERT_EQ(gh, h);
   std::size_t differing = 0;

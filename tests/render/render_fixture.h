@@ -42,7 +42,7 @@ struct rgba {
 };
 rgba pixel(const std::vector<std::uint8_t>& px, int w, int x, int y);
 
-#define BD_SKIP_WITHOUT_GL()                                                                             \
-  do {                                                                                                 \
+#define BD_SKIP_WITHOUT_GL()                                                                                     \
+  do {                                                                                                           \
     if (!eng::renderer::offscreen_available()) GTEST_SKIP() << "no GL context can be made here (llvmpipe, EGL)"; \
   } while (0)
