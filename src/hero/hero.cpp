@@ -46,6 +46,9 @@ void hero::set_boostTimer(float v) { _boostTimer = std::min(v, boostTime); }
 void hero::on_create() {
   instance = this;
   eng::set_singleton("hero", this);
+  // The stage may be rebuilt (and the hero reset) before the hero's first frame.
+  spos = owner()->position();
+  sang = owner()->euler();
 }
 
 void hero::on_destroy() {

@@ -1,0 +1,134 @@
+#pragma once
+// The autopilot: drives the hero with the one press a player has. It decides press and release from
+// what a player sees, the hero's pose and motion and the course ahead, and presses by feeding the
+// input a touch at the open stage, exactly as a finger would.
+//
+// Sight (autopilot_sight.cpp): rays cast down onto the course ahead find the floor (its height, and
+// whether it is a boost or a jump pad) and the pieces standing on it; pieces once seen are followed
+// as the eye follows them (their place, size and motion), until they fall behind.
+// Plan (autopilot_plan.cpp): a few times a second it tries every heading it can reach with right
+// turns (multiples of the turn per step), each held for a while and followed by a second heading,
+// rolls each out with a point model of the hero's drive, friction, speed cap, falls and jump-pad
+// throws, and scores the rollouts: falling off the course is worst, then red blocks (which may
+// launch the hero), then walls and blocks (bumps), and progress along the course is the reward.
+// Control (autopilot.cpp): it presses to turn toward the chosen heading and releases once the hero
+// faces it.
+#include <array>
+#include <map>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+class autopilot : public eng::component {
+ public:
+  static autopilot* instance;
+  bool on = false;              // drives while set
+  float look_ahead = 28;        // units of course scanned ahead of the hero
+  float plan_interval = 0.1f;   // seconds between plans while not turning
+  int rays_per_frame = 96;      // budget of the rolling scan for pieces
+  bool trace = false;           // prints each plan and its rollout on standard output (development aid)
+
+  // --- what it decided, for dumps ---
+  bool pressing = false;        // the press is down
+  float target_yaw = 0;         // degrees, the heading being turned to
+  float plan_cost = 0;          // cost of the chosen plan
+  int plans = 0;                // plans made
+  int presses = 0;              // presses made
+
+  void on_create() override;
+  void on_frame() override;
+  void on_destroy() override;
+  void visit(eng::field_visitor& v) override;
+
+  // --- sight ---
+  enum class ground : std::uint8_t { unknown, none, floor, boost, jump };
+  struct cell {
+    ground kind = ground::unknown;
+    float top = 0;  // height of the floor's surface
+  };
+  static constexpr int columns = 30;            // across the course
+  static constexpr float cell_size = 0.5f;      // units
+  static constexpr float x_min = -7.5f;         // left edge of the scanned strip
+  using row = std::array<cell, columns>;
+
+  enum class piece_kind : std::uint8_t { block, red, wall };
+  struct piece {
+    eng::ref<eng::object> obj;
+    piece_kind kind = piece_kind::block;
+    eng::vec2 centre{0};       // x, z of the footprint's centre
+    eng::vec2 axis_u{1, 0};    // unit axis of the footprint and its half length
+    eng::vec2 axis_v{0, 1};
+    float half_u = 0.5f, half_v = 0.5f;
+    float bottom = 0, top = 1; // vertical extent
+    eng::vec2 velocity{0};     // x, z units per second, from the last frames
+    float spin = 0;            // yaw rate, radians per second
+    float rise = 0;            // vertical speed of the top
+    double seen = 0;           // game time of the last look
+    bool fresh = true;         // no velocity yet
+  };
+
+  // The floor cell at a world point, or null when it is outside the scanned strip.
+  const cell* floor_at(float x, float z) const;
+  const std::vector<piece>& pieces() const { return pieces_; }
+
+ private:
+  // sight
+  void look();
+  void scan_floor_row(int r);
+  void scan_pieces();
+  void follow_pieces();
+  void add_piece(eng::object* o);
+  std::map<int, row> floor_;    // rows of cells by index (z / cell_size)
+  int next_floor_row_ = 0;      // first row not scanned yet
+  bool started_ = false;
+  std::vector<piece> pieces_;
+  int scan_cursor_ = 0;         // rolling scan position
+  float hero_y_ = 0;
+
+  // plan
+  struct drive_model {
+    float drive = 0;      // acceleration of the full drive, units per second squared
+    float friction = 0;   // deceleration while sliding on the floor, units per second squared
+    float drag = 0;       // linear drag, per second
+    float jump_up = 0;    // vertical speed a jump pad gives, units per second
+    float jump_fwd = 0;   // speed a jump pad adds along the heading
+    float turn_rate = 0;  // degrees per second while pressing
+    float boost_time = 0; // seconds of a boost
+  };
+  struct start_state {
+    eng::vec2 pos{0}, vel{0};
+    float y = 0, vy = 0, yaw = 0;
+    bool grounded = true;
+    float since_jump = 10, boost_left = 0;
+  };
+  // A piece as predicted at one step of the rollouts.
+  struct predicted {
+    eng::vec2 centre, axis_u, axis_v;
+    float half_u, half_v, bottom, top;
+    piece_kind kind;
+    int id;  // index in pieces_
+  };
+  struct choice {
+    float yaw1 = 0, hold = 0, yaw2 = 0;
+    float cost = 0;
+  };
+  choice plan();
+  float rollout(const start_state& s, float yaw1, float hold, float yaw2) const;
+  drive_model model_;
+  mutable bool tracing_ = false;
+  std::vector<std::vector<predicted>> ahead_;  // pieces predicted at each rollout step
+  double next_plan_ = 0;
+  double press_until_ = 0;      // a turn is given up at this game time
+  float turn_wanted_ = 0;       // degrees of right turn the press is for
+  float turned_ = 0;            // degrees turned since the press went down
+  float last_yaw_ = 0;
+  double last_jump_ = -10;      // game time the hero was last seen thrown by a jump pad
+  bool boosting_ = false;
+  float boost_left_ = 0;
+
+  // control
+  void press(bool down);
+  float yaw() const;
+};

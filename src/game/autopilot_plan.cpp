@@ -1,0 +1,297 @@
+// How the autopilot chooses where to head: rollouts of a point model of the hero over the course it
+// has seen, for every heading it can turn to, scored by what would happen.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/object.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "src/game/autopilot.h"
+#include "src/hero/hero.h"
+
+namespace {
+
+constexpr float gravity = 9.81f;
+constexpr float dt = 0.05f;             // seconds per rollout step
+constexpr float horizon = 2.4f;         // seconds rolled out
+constexpr int steps = int(horizon / dt);
+constexpr float hero_radius = 0.6f;     // the hero's footprint as a circle
+constexpr float spin_radius = 0.82f;    // the circle its corners sweep while it spins
+constexpr float hero_height = 0.5f;
+constexpr float step_up = 0.35f;        // a rise of floor the hero drives onto; higher is a wall
+constexpr float widest_heading = 80;    // degrees either side of straight ahead that plans may use
+constexpr float fall_limit = 8;         // a fall this far below the start ends the attempt
+
+// Costs: falling off is worst; a red block may launch the hero; walls and blocks bump it.
+constexpr float cost_fall = 1e6f;
+constexpr float cost_fall_per_second = 1e4f;
+constexpr float cost_red = 3e4f;
+constexpr float cost_wall = 3000;
+constexpr float cost_block = 2500;
+constexpr float cost_step = 3000;       // driving into a raised floor's side
+constexpr float cost_edge = 60;         // per second with the course's edge within reach of a wheel
+constexpr float reward_progress = 12;   // per unit along +z
+constexpr float cost_turn = 0.4f;       // per degree turned
+constexpr float cost_heading = 40;      // per 90 degrees off straight at the end
+
+float wrap180(float a) {
+  a = std::fmod(a + 180.0f, 360.0f);
+  if (a < 0) a += 360;
+  return a - 180;
+}
+// Degrees of right turn from one heading to another, 0..360.
+float right_turn(float from, float to) {
+  float d = std::fmod(to - from, 360.0f);
+  if (d < 0) d += 360;
+  return d;
+}
+eng::vec2 heading_dir(float yaw_deg) {
+  const float r = yaw_deg * 0.017453293f;
+  return {std::sin(r), std::cos(r)};
+}
+eng::vec2 rotated(eng::vec2 v, float rad) {
+  const float c = std::cos(rad), s = std::sin(rad);
+  // A positive yaw turns +z toward +x.
+  return {v.x * c + v.y * s, -v.x * s + v.y * c};
+}
+bool solid(const autopilot::cell* c) {
+  return c && c->kind != autopilot::ground::none && c->kind != autopilot::ground::unknown;
+}
+
+}  // namespace
+
+autopilot::choice autopilot::plan() {
+  ++plans;
+  hero* h = hero::instance;
+  eng::rigid_body* rb = h->rigid.get();
+  const float step = eng::game_time().fixed_delta;
+  const float mass = rb->mass() > 0 ? rb->mass() : 1;
+  float friction = 0.6f;
+  if (const eng::collider* c = h->owner()->get_component<eng::collider>()) friction = (c->friction() + 0.6f) * 0.5f;
+  model_.drive = hero::accelSpeed * step * 80 / mass;
+  model_.friction = friction * gravity;
+  model_.drag = rb->drag();
+  model_.jump_up = 600 * step / mass - gravity * step;
+  model_.jump_fwd = 150 * step / mass;
+  model_.turn_rate = hero::maxTurnSpeed / step;
+  model_.boost_time = h->boostTime;
+
+  start_state s;
+  const eng::vec3 p = h->owner()->position();
+  const eng::vec3 v = rb->velocity();
+  s.pos = {p.x, p.z};
+  s.vel = {v.x, v.z};
+  s.y = p.y;
+  s.vy = v.y;
+  s.yaw = yaw();
+  const cell* under = floor_at(p.x, p.z);
+  s.grounded = solid(under) && std::fabs(under->top - p.y) < 0.3f && v.y < 1.5f;
+  s.since_jump = float(eng::game_time().time - last_jump_);
+  s.boost_left = boosting_ ? boost_left_ : 0;
+
+  // Where the pieces will be at each step, from where they are and how they move.
+  ahead_.assign(std::size_t(steps), {});
+  for (int i = 0; i < steps; ++i) {
+    const float t = float(i + 1) * dt;
+    const float tm = std::min(t, 1.0f);  // motion is trusted for a second
+    for (std::size_t n = 0; n < pieces_.size(); ++n) {
+      const piece& k = pieces_[n];
+      predicted q;
+      q.id = int(n);
+      q.centre = k.centre + k.velocity * tm;
+      q.axis_u = rotated(k.axis_u, k.spin * tm);
+      q.axis_v = rotated(k.axis_v, k.spin * tm);
+      q.half_u = k.half_u;
+      q.half_v = k.half_v;
+      q.top = k.top + k.rise * std::min(t, 0.3f);
+      q.bottom = k.bottom;
+      q.kind = k.kind;
+      if (std::fabs(q.centre.y - s.pos.y) > 30) continue;
+      ahead_[std::size_t(i)].push_back(q);
+    }
+  }
+
+  // Pieces the hero already touches are what it drives away from: they do not count against a plan.
+  for (auto& step_pieces : ahead_)
+    std::erase_if(step_pieces, [&](const predicted& q) {
+      const piece& k = pieces_[std::size_t(q.id)];
+      const eng::vec2 d = s.pos - k.centre;
+      const float du = std::clamp(glm::dot(d, k.axis_u), -k.half_u, k.half_u);
+      const float dv = std::clamp(glm::dot(d, k.axis_v), -k.half_v, k.half_v);
+      return glm::length(s.pos - (k.centre + k.axis_u * du + k.axis_v * dv)) < spin_radius + 0.05f &&
+             k.top > s.y + 0.05f && k.bottom < s.y + hero_height;
+    });
+
+  // Headings reachable with right turns of whole steps, within reach of straight ahead.
+  std::vector<float> headings;
+  const float per_step = hero::maxTurnSpeed;
+  for (int k = 0; float(k) * per_step < 360; ++k) {
+    const float y = s.yaw + float(k) * per_step;
+    if (std::fabs(wrap180(y)) <= widest_heading) headings.push_back(y);
+  }
+
+  choice best;
+  best.cost = 1e30f;
+  std::vector<choice> firsts;
+  for (float y1 : headings) {
+    choice c{y1, horizon, y1, rollout(s, y1, horizon, y1)};
+    firsts.push_back(c);
+    if (c.cost < best.cost) best = c;
+  }
+  std::sort(firsts.begin(), firsts.end(), [](const choice& a, const choice& b) { return a.cost < b.cost; });
+  const std::size_t keep = std::min<std::size_t>(4, firsts.size());
+  for (std::size_t i = 0; i < keep; ++i) {
+    for (float hold : {0.25f, 0.6f, 1.1f}) {
+      for (std::size_t j = 0; j < headings.size(); j += 2) {
+        // The second heading is a turn from the first: the same set, seen from there.
+        const float y2 = firsts[i].yaw1 + right_turn(firsts[i].yaw1, headings[j]);
+        choice c{firsts[i].yaw1, hold, y2, rollout(s, firsts[i].yaw1, hold, y2)};
+        if (c.cost < best.cost) best = c;
+      }
+    }
+  }
+  plan_cost = best.cost;
+  if (trace) {
+    std::printf("plan t %.2f yaw %.1f -> y1 %.1f hold %.2f y2 %.1f cost %.0f (straight %.0f)\n", eng::game_time().time,
+                s.yaw, best.yaw1, best.hold, best.yaw2, best.cost, rollout(s, s.yaw, horizon, s.yaw));
+    tracing_ = true;
+    rollout(s, best.yaw1, best.hold, best.yaw2);
+    tracing_ = false;
+  }
+  return best;
+}
+
+float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw2) const {
+  const drive_model& m = model_;
+  const float turn1 = right_turn(s.yaw, yaw1);
+  const float turn2 = right_turn(yaw1, yaw2);
+  const float t1 = turn1 / m.turn_rate;
+  const float t2 = t1 + hold;
+  const float t3 = t2 + turn2 / m.turn_rate;
+
+  eng::vec2 pos = s.pos, u = s.vel;
+  float y = s.y, vy = s.vy;
+  bool grounded = s.grounded;
+  float since_jump = s.since_jump, boost_left = s.boost_left;
+  eng::vec2 dir = heading_dir(s.yaw);
+  float cost = (turn1 + turn2) * cost_turn;
+  float heading = s.yaw;
+  std::vector<int> smashed;
+
+  // A rollout that ends in the air goes on until the hero lands or is lost: a fall that ends the
+  // attempt just after the horizon is still a fall.
+  constexpr int extra = int(2.0f / dt);
+  for (int i = 0; i < steps || (!grounded && i < steps + extra); ++i) {
+    const float t = float(i) * dt;
+    bool turning;
+    if (t < t1) {
+      heading = s.yaw + m.turn_rate * (t + dt);
+      turning = true;
+    } else if (t < t2) {
+      heading = yaw1;
+      turning = false;
+    } else if (t < t3) {
+      heading = yaw1 + m.turn_rate * (t + dt - t2);
+      turning = true;
+    } else {
+      heading = yaw2;
+      turning = false;
+    }
+    // While the press is down the push keeps its old heading; released, it takes the new one.
+    if (!turning) dir = heading_dir(heading);
+
+    if (grounded) {
+      const cell* c = floor_at(pos.x, pos.y);
+      if (!solid(c) || c->top < y - step_up) {
+        grounded = false;
+        vy = std::min(vy, 0.0f);
+      } else {
+        y = c->top;
+        float factor = turning ? hero::turnAccelRatio : 1.0f;
+        if (c->kind == ground::boost) {
+          factor *= 3;
+          boost_left = m.boost_time;
+        }
+        if (c->kind == ground::jump && since_jump >= 1) {
+          vy = m.jump_up;
+          u += dir * m.jump_fwd;
+          since_jump = 0;
+          grounded = false;
+        } else {
+          u += dir * (m.drive * factor * dt);
+          const float speed = glm::length(u);
+          if (speed > 1e-4f) u -= u / speed * std::min(speed, m.friction * dt);
+          if (since_jump > 0.5f && glm::length(u) > hero::maxSpeed) u = glm::normalize(u) * hero::maxSpeed;
+          boost_left -= dt;
+        }
+      }
+    }
+    u *= 1 / (1 + m.drag * dt);
+    since_jump += dt;
+    const eng::vec2 next = pos + u * dt;
+    const cell* nc = floor_at(next.x, next.y);
+    if (grounded) {
+      if (solid(nc) && nc->top > y + step_up) {
+        cost += cost_step;
+        break;
+      }
+      // Clearance: a wheel's width beside the hero there must still be floor.
+      const eng::vec2 side = eng::vec2(dir.y, -dir.x) * (turning ? spin_radius + 0.05f : 0.65f);
+      const cell* l = floor_at(next.x - side.x, next.y - side.y);
+      const cell* r = floor_at(next.x + side.x, next.y + side.y);
+      if (!solid(l) || !solid(r)) cost += cost_edge * dt;
+    } else {
+      const float y_before = y;
+      vy -= gravity * dt;
+      y += vy * dt;
+      if (solid(nc) && y <= nc->top) {
+        if (y_before >= nc->top - 0.1f) {
+          y = nc->top;
+          vy = 0;
+          grounded = true;
+        } else {
+          cost += cost_step;
+          break;
+        }
+      }
+    }
+    pos = next;
+    if (tracing_ && i % 4 == 0)
+      std::printf("   t %.2f pos %.2f %.2f y %.2f u %.2f %.2f head %.1f gr %d cost %.0f\n", t, pos.x, pos.y, y, u.x, u.y,
+                  heading, grounded, cost);
+    if (y < s.y - fall_limit) {
+      cost += cost_fall + std::max(0.0f, horizon - t) * cost_fall_per_second;
+      break;
+    }
+
+    // Pieces: a bump ends the rollout (the hero is pushed off its line); a boost smashes blocks.
+    if (i >= steps) continue;
+    bool stopped = false;
+    const float radius = turning ? spin_radius : hero_radius;
+    for (const predicted& q : ahead_[std::size_t(i)]) {
+      if (std::fabs(q.centre.y - pos.y) > q.half_u + q.half_v + radius) continue;
+      if (q.top < y + 0.05f || q.bottom > y + hero_height) continue;
+      const eng::vec2 d = pos - q.centre;
+      const float du = std::clamp(glm::dot(d, q.axis_u), -q.half_u, q.half_u);
+      const float dv = std::clamp(glm::dot(d, q.axis_v), -q.half_v, q.half_v);
+      const eng::vec2 nearest = q.centre + q.axis_u * du + q.axis_v * dv;
+      if (glm::length(pos - nearest) >= radius) continue;
+      if (q.kind != piece_kind::wall && boost_left > 0) {
+        if (std::find(smashed.begin(), smashed.end(), q.id) == smashed.end()) {
+          smashed.push_back(q.id);
+          boost_left = std::min(boost_left + 0.3f * m.boost_time, m.boost_time);
+        }
+        continue;
+      }
+      cost += q.kind == piece_kind::red ? cost_red : q.kind == piece_kind::wall ? cost_wall : cost_block;
+      stopped = true;
+      break;
+    }
+    if (stopped) break;
+  }
+  cost -= reward_progress * (pos.y - s.pos.y);
+  cost += cost_heading * std::fabs(wrap180(heading)) / 90;
+  return cost;
+}
