@@ -109,6 +109,7 @@ void BM_course_frame_gl(benchmark::State& state) {
   eng::renderer& r = c.rt.service<eng::renderer>();
   // Argument 0: the same frame with shadows off, to see what they cost.
   for (eng::camera* cam : eng::render_world::get().cameras()) cam->shadows = state.range(0) != 0;
+  if (const char* m = std::getenv("SHADOWMAP")) r.settings().shadow_map_size = std::atoi(m);
   if (!r.draw_offscreen(k_width, k_height)) {
     state.SkipWithError("no GL context here");
     return;

@@ -104,13 +104,16 @@ class gl_backend final : public render_backend {
   bool ensure_shadow(int size);
   GLuint texture(int id);
   void set_bend(program& p, const render_frame& f);
-  void draw_meshes(program& p, const std::vector<mesh_batch>& batches, bool shading);
+  // Draws batches; when shading, with the textured or plain one of the two programs at `variants`.
+  void draw_meshes(program* variants, const std::vector<mesh_batch>& batches, bool shading);
+  void set_mesh_uniforms(program& p, const render_frame& f, const camera_pass& pass, bool shadow);
   void draw_shadow(const render_frame& f, const camera_pass& pass);
   void draw_pass(const render_frame& f, const camera_pass& pass);
   void draw_particles(const render_frame& f, const camera_pass& pass);
   void draw_overlay(const render_frame& f);
 
-  program mesh_, shadow_, particle_, overlay_;
+  program mesh_[4];  // fragment variants: 1 textured, 2 shadowed
+  program shadow_, particle_, overlay_;
   std::array<gpu_mesh, 2 * mesh_kind_count> meshes_{};  // plain meshes, then the fine ones
   GLuint instance_vbo_ = 0;
   GLuint particle_vao_ = 0, particle_quad_ = 0, particle_vbo_ = 0;
@@ -142,7 +145,7 @@ gl_backend::~gl_backend() {
   glDeleteRenderbuffers(1, &depth_rb_);
   glDeleteFramebuffers(1, &fbo_);
   glDeleteFramebuffers(1, &shadow_fbo_);
-  for (program* p : {&mesh_, &shadow_, &particle_, &overlay_})
+  for (program* p : {&mesh_[0], &mesh_[1], &mesh_[2], &mesh_[3], &shadow_, &particle_, &overlay_})
     if (p->id) glDeleteProgram(p->id);
 }
 
@@ -155,8 +158,12 @@ bool gl_backend::init() {
   }
   const std::string header =
       desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-  if (!link(mesh_, header, gl_shaders::mesh_vertex, gl_shaders::mesh_fragment) ||
-      !link(shadow_, header, gl_shaders::shadow_vertex, gl_shaders::shadow_fragment) ||
+  for (int v = 0; v < 4; ++v) {
+    const std::string defines =
+        std::string(v & 1 ? "#define BD_TEXTURED 1\n" : "") + (v & 2 ? "#define BD_SHADOWED 1\n" : "");
+    if (!link(mesh_[v], header + defines, gl_shaders::mesh_vertex, gl_shaders::mesh_fragment)) return false;
+  }
+  if (!link(shadow_, header, gl_shaders::shadow_vertex, gl_shaders::shadow_fragment) ||
       !link(particle_, header, gl_shaders::particle_vertex, gl_shaders::particle_fragment) ||
       !link(overlay_, header, gl_shaders::overlay_vertex, gl_shaders::overlay_fragment))
     return false;
@@ -312,9 +319,14 @@ void gl_backend::set_bend(program& p, const render_frame& f) {
   glUniform3fv(p.at("u_pivot"), 1, glm::value_ptr(f.bend.pivot));
 }
 
-void gl_backend::draw_meshes(program& p, const std::vector<mesh_batch>& batches, bool shading) {
+void gl_backend::draw_meshes(program* variants, const std::vector<mesh_batch>& batches, bool shading) {
   constexpr GLsizei stride = sizeof(mesh_instance);
+  GLuint bound = 0;
   for (const mesh_batch& b : batches) {
+    if (shading) {
+      const GLuint id = variants[b.texture >= 0 ? 1 : 0].id;
+      if (id != bound) glUseProgram(bound = id);
+    }
     const gpu_mesh& m = meshes_[std::size_t(b.mesh) + (b.fine ? mesh_kind_count : 0)];
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
@@ -327,9 +339,10 @@ void gl_backend::draw_meshes(program& p, const std::vector<mesh_batch>& batches,
     if (shading) {
       // Outward faces wind clockwise on screen under the left-handed projection; a mirror swaps that.
       glFrontFace(b.mirrored ? GL_CCW : GL_CW);
-      glUniform1i(p.at("u_has_texture"), b.texture >= 0 ? 1 : 0);
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, texture(b.texture));
+      if (b.texture >= 0) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture(b.texture));
+      }
       if (b.blended) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -360,8 +373,47 @@ void gl_backend::draw_shadow(const render_frame& f, const camera_pass& pass) {
   glUseProgram(shadow_.id);
   glUniformMatrix4fv(shadow_.at("u_view_proj"), 1, GL_FALSE, glm::value_ptr(pass.shadow.light_view_proj));
   set_bend(shadow_, f);
-  draw_meshes(shadow_, pass.shadow.batches, false);
+  draw_meshes(&shadow_, pass.shadow.batches, false);
   glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void gl_backend::set_mesh_uniforms(program& p, const render_frame& f, const camera_pass& pass, bool shadow) {
+  const mat4 vp = pass.projection * pass.view;
+  glUseProgram(p.id);
+  glUniformMatrix4fv(p.at("u_view_proj"), 1, GL_FALSE, glm::value_ptr(vp));
+  set_bend(p, f);
+  glUniform3fv(p.at("u_eye"), 1, glm::value_ptr(pass.eye));
+  glUniform3fv(p.at("u_ambient"), 1, glm::value_ptr(f.ambient));
+  int dirs = 0, points = 0;
+  std::array<vec3, 4> dir_d{}, dir_c{};
+  std::array<vec3, 8> pt_p{}, pt_c{};
+  std::array<float, 8> pt_r{};
+  for (const light_data& l : f.lights) {
+    if (l.kind == light_kind::directional && dirs < 4) {
+      dir_d[std::size_t(dirs)] = l.direction;
+      dir_c[std::size_t(dirs++)] = l.color;
+    } else if (l.kind == light_kind::point && points < 8) {
+      pt_p[std::size_t(points)] = l.position;
+      pt_c[std::size_t(points)] = l.color;
+      pt_r[std::size_t(points++)] = l.range;
+    }
+  }
+  glUniform1i(p.at("u_dir_count"), dirs);
+  if (dirs) {
+    glUniform3fv(p.at("u_dir_direction"), dirs, glm::value_ptr(dir_d[0]));
+    glUniform3fv(p.at("u_dir_color"), dirs, glm::value_ptr(dir_c[0]));
+  }
+  glUniform1i(p.at("u_point_count"), points);
+  if (points) {
+    glUniform3fv(p.at("u_point_position"), points, glm::value_ptr(pt_p[0]));
+    glUniform3fv(p.at("u_point_color"), points, glm::value_ptr(pt_c[0]));
+    glUniform1fv(p.at("u_point_range"), points, pt_r.data());
+  }
+  glUniform1i(p.at("u_texture"), 0);
+  glUniform1i(p.at("u_shadow_map"), 1);
+  // Receivers look up the map a little off their surface, which keeps flat floors free of acne.
+  glUniform1f(p.at("u_normal_offset"), shadow ? pass.shadow.texel * 2.0f : 0.0f);
+  glUniformMatrix4fv(p.at("u_light_view_proj"), 1, GL_FALSE, glm::value_ptr(pass.shadow.light_view_proj));
 }
 
 void gl_backend::draw_pass(const render_frame& f, const camera_pass& pass) {
@@ -382,47 +434,12 @@ void gl_backend::draw_pass(const render_frame& f, const camera_pass& pass) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
 
-  const mat4 vp = pass.projection * pass.view;
-  glUseProgram(mesh_.id);
-  glUniformMatrix4fv(mesh_.at("u_view_proj"), 1, GL_FALSE, glm::value_ptr(vp));
-  set_bend(mesh_, f);
-  glUniform3fv(mesh_.at("u_eye"), 1, glm::value_ptr(pass.eye));
-  glUniform3fv(mesh_.at("u_ambient"), 1, glm::value_ptr(f.ambient));
-  int dirs = 0, points = 0;
-  std::array<vec3, 4> dir_d{}, dir_c{};
-  std::array<vec3, 8> pt_p{}, pt_c{};
-  std::array<float, 8> pt_r{};
-  for (const light_data& l : f.lights) {
-    if (l.kind == light_kind::directional && dirs < 4) {
-      dir_d[std::size_t(dirs)] = l.direction;
-      dir_c[std::size_t(dirs++)] = l.color;
-    } else if (l.kind == light_kind::point && points < 8) {
-      pt_p[std::size_t(points)] = l.position;
-      pt_c[std::size_t(points)] = l.color;
-      pt_r[std::size_t(points++)] = l.range;
-    }
-  }
-  glUniform1i(mesh_.at("u_dir_count"), dirs);
-  if (dirs) {
-    glUniform3fv(mesh_.at("u_dir_direction"), dirs, glm::value_ptr(dir_d[0]));
-    glUniform3fv(mesh_.at("u_dir_color"), dirs, glm::value_ptr(dir_c[0]));
-  }
-  glUniform1i(mesh_.at("u_point_count"), points);
-  if (points) {
-    glUniform3fv(mesh_.at("u_point_position"), points, glm::value_ptr(pt_p[0]));
-    glUniform3fv(mesh_.at("u_point_color"), points, glm::value_ptr(pt_c[0]));
-    glUniform1fv(mesh_.at("u_point_range"), points, pt_r.data());
-  }
-  glUniform1i(mesh_.at("u_texture"), 0);
-  glUniform1i(mesh_.at("u_shadow_map"), 1);
-  glUniform1i(mesh_.at("u_shadow_on"), shadow ? 1 : 0);
-  // Receivers look up the map a little off their surface, which keeps flat floors free of acne.
-  glUniform1f(mesh_.at("u_normal_offset"), shadow ? pass.shadow.texel * 2.0f : 0.0f);
-  glUniformMatrix4fv(mesh_.at("u_light_view_proj"), 1, GL_FALSE, glm::value_ptr(pass.shadow.light_view_proj));
+  program* variants = &mesh_[shadow ? 2 : 0];
+  for (int v = 0; v < 2; ++v) set_mesh_uniforms(variants[v], f, pass, shadow);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow ? shadow_tex_ : 0);
   glActiveTexture(GL_TEXTURE0);
-  draw_meshes(mesh_, pass.batches, true);
+  draw_meshes(variants, pass.batches, true);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);

@@ -53,7 +53,11 @@ const char* const mesh_vertex =
     "void main() {\n"
     "  mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);\n"
     "  vec3 w = (model * vec4(a_position, 1.0)).xyz;\n"
-    "  vec3 n = normalize(transpose(inverse(mat3(model))) * a_normal);\n"
+    "  // The cofactor matrix turns normals like the inverse transpose, up to a factor of the determinant\n"
+    "  // whose sign keeps mirrored normals pointing out.\n"
+    "  vec3 ca = model[0].xyz, cb = model[1].xyz, cc = model[2].xyz;\n"
+    "  vec3 bc = cross(cb, cc);\n"
+    "  vec3 n = normalize(mat3(bc, cross(cc, ca), cross(ca, cb)) * a_normal * sign(dot(ca, bc)));\n"
     "  n = normalize(bend_normal(w, n));\n"
     "  w = bend_point(w);\n"
     "  v_uv = vec2(a_uv.x, 1.0 - a_uv.y);\n"
@@ -88,6 +92,8 @@ const char* const mesh_vertex =
     "  v_sun = i_albedo.rgb * sun;\n"
     "}\n";
 
+// Built in four variants, with BD_TEXTURED and BD_SHADOWED defined or not: software rasterisers run
+// both sides of a branch, so features a batch does not use are left out of its program.
 const char* const mesh_fragment =
     "in vec2 v_uv;\n"
     "in vec4 v_lit;\n"
@@ -95,18 +101,20 @@ const char* const mesh_fragment =
     "in vec3 v_emission;\n"
     "in vec3 v_shadow;\n"
     "uniform sampler2D u_texture;\n"
-    "uniform int u_has_texture;\n"
     "uniform highp sampler2DShadow u_shadow_map;\n"
-    "uniform int u_shadow_on;\n"
     "out vec4 o_color;\n"
     "void main() {\n"
-    "  vec3 p = v_shadow;\n"
-    "  // One lookup: the linear filter of the depth comparison already softens the edge over a texel.\n"
-    "  float lit = 1.0;\n"
-    "  if (u_shadow_on != 0 && p.z < 1.0 && p.x > 0.0 && p.y > 0.0 && p.x < 1.0 && p.y < 1.0)\n"
-    "    lit = texture(u_shadow_map, vec3(p.xy, p.z - 0.0005));\n"
+    "#ifdef BD_SHADOWED\n"
+    "  // One lookup: the linear filter of the depth comparison softens the edge over a texel. Outside\n"
+    "  // the map the clamped edge texels and depth read as lit.\n"
+    "  float lit = texture(u_shadow_map, vec3(v_shadow.xy, min(v_shadow.z - 0.0005, 1.0)));\n"
     "  vec4 c = vec4(v_lit.rgb + v_sun * lit, v_lit.a);\n"
-    "  if (u_has_texture != 0) c *= texture(u_texture, v_uv);\n"
+    "#else\n"
+    "  vec4 c = vec4(v_lit.rgb + v_sun, v_lit.a);\n"
+    "#endif\n"
+    "#ifdef BD_TEXTURED\n"
+    "  c *= texture(u_texture, v_uv);\n"
+    "#endif\n"
     "  o_color = vec4(c.rgb + v_emission, c.a);\n"
     "}\n";
 
