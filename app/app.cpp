@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/engine_window.h"
 #include "app/screen_capture.h"
 #include "app/script_output.h"
 #include "app/script_runner.h"
@@ -123,6 +124,7 @@ int run_app(const app_options& o, std::ostream& out) {
     print(out, json_line({{"error", "stage play is not available yet"}}));
     return 2;
   }
+  use_engine_window_and_renderer();
   std::unique_ptr<window_backend> window = open_window(o);
   if (!window) setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound device headless
 
