@@ -9,21 +9,17 @@ namespace eng {
 
 namespace {
 
-// The process's offscreen context and its backend, made on first use and kept: contexts are slow to
-// make, and every runtime of a test program shares them.
+// The process's offscreen context and its backend, made on first use and kept to the end of the
+// process: contexts are slow to make, and every runtime of a test program shares them. They are never
+// torn down, since unloading the GL driver at exit leaves its own allocations behind.
 struct offscreen_device {
   std::unique_ptr<gl_context> context;
   std::unique_ptr<render_backend> backend;
   bool tried = false;
-  ~offscreen_device() {
-    if (context) context->make_current();
-    backend.reset();
-    context.reset();
-  }
 };
 
 offscreen_device& offscreen() {
-  static offscreen_device d;
+  static offscreen_device& d = *new offscreen_device;
   if (!d.tried) {
     d.tried = true;
     d.context = make_offscreen_gl_context();
