@@ -84,7 +84,8 @@ void autopilot::on_frame() {
     if (turn_wanted_ - turned_ < close_enough || now > press_until_) press(false);
     return;
   }
-  if (now < next_plan_) return;
+  // A turn about a tilted up axis would roll the hero over: wait until it stands level again.
+  if (now < next_plan_ || h->owner()->up().y < 0.94f) return;
   next_plan_ = now + plan_interval;
   const choice c = plan();
   const float turn = std::fmod(c.yaw1 - yaw() + 720.0f, 360.0f);

@@ -67,6 +67,9 @@ class autopilot : public eng::component {
     float rise = 0;            // vertical speed of the top
     double seen = 0;           // game time of the last look
     bool fresh = true;         // no velocity yet
+    // The range it has been seen to move in: moving pieces of the course go to and fro.
+    eng::vec2 low{0}, high{0};
+    float top_low = 0, top_high = 0;
   };
 
   // The floor cell at a world point, or null when it is outside the scanned strip.
@@ -96,6 +99,7 @@ class autopilot : public eng::component {
     float jump_fwd = 0;   // speed a jump pad adds along the heading
     float turn_rate = 0;  // degrees per second while pressing
     float boost_time = 0; // seconds of a boost
+    float bump = 0;       // speed a block's push gives per unit of distance, units per second
   };
   struct start_state {
     eng::vec2 pos{0}, vel{0};

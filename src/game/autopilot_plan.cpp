@@ -19,8 +19,11 @@ constexpr float horizon = 2.4f;         // seconds rolled out
 constexpr int steps = int(horizon / dt);
 constexpr float hero_radius = 0.6f;     // the hero's footprint as a circle
 constexpr float spin_radius = 0.82f;    // the circle its corners sweep while it spins
+constexpr float red_margin = 0.35f;     // red blocks are given a wider berth
+constexpr float touching = 0.5f;        // a piece this close to the hero's centre is already against it
 constexpr float hero_height = 0.5f;
 constexpr float step_up = 0.35f;        // a rise of floor the hero drives onto; higher is a wall
+constexpr std::size_t keep_first = 5;   // first headings tried with a second one after them
 constexpr float widest_heading = 80;    // degrees either side of straight ahead that plans may use
 constexpr float fall_limit = 8;         // a fall this far below the start ends the attempt
 
@@ -31,7 +34,8 @@ constexpr float cost_red = 3e4f;
 constexpr float cost_wall = 3000;
 constexpr float cost_block = 2500;
 constexpr float cost_step = 3000;       // driving into a raised floor's side
-constexpr float cost_edge = 60;         // per second with the course's edge within reach of a wheel
+constexpr float cost_edge = 80;         // per second with the course's edge within a unit
+constexpr float cost_edge_near = 600;   // per second with the edge within reach of a wheel
 constexpr float reward_progress = 12;   // per unit along +z
 constexpr float cost_turn = 0.4f;       // per degree turned
 constexpr float cost_heading = 40;      // per 90 degrees off straight at the end
@@ -56,6 +60,15 @@ eng::vec2 rotated(eng::vec2 v, float rad) {
   // A positive yaw turns +z toward +x.
   return {v.x * c + v.y * s, -v.x * s + v.y * c};
 }
+// Where a value moving at `rate` is after t seconds, bouncing between the ends of the range it has
+// been seen in (a value still outside the range it knows just carries on).
+float to_and_fro(float now, float rate, float t, float lo, float hi) {
+  float v = now + rate * t;
+  const float span = hi - lo;
+  if (span < 0.05f) return v;
+  for (int i = 0; i < 4 && (v > hi || v < lo); ++i) v = v > hi ? 2 * hi - v : 2 * lo - v;
+  return v;
+}
 bool solid(const autopilot::cell* c) {
   return c && c->kind != autopilot::ground::none && c->kind != autopilot::ground::unknown;
 }
@@ -77,6 +90,7 @@ autopilot::choice autopilot::plan() {
   model_.jump_fwd = 150 * step / mass;
   model_.turn_rate = hero::maxTurnSpeed / step;
   model_.boost_time = h->boostTime;
+  model_.bump = 250 * step / mass;
 
   start_state s;
   const eng::vec3 p = h->owner()->position();
@@ -100,27 +114,30 @@ autopilot::choice autopilot::plan() {
       const piece& k = pieces_[n];
       predicted q;
       q.id = int(n);
-      q.centre = k.centre + k.velocity * tm;
+      q.centre = {to_and_fro(k.centre.x, k.velocity.x, tm, k.low.x, k.high.x),
+                  to_and_fro(k.centre.y, k.velocity.y, tm, k.low.y, k.high.y)};
       q.axis_u = rotated(k.axis_u, k.spin * tm);
       q.axis_v = rotated(k.axis_v, k.spin * tm);
       q.half_u = k.half_u;
       q.half_v = k.half_v;
-      q.top = k.top + k.rise * std::min(t, 0.3f);
-      q.bottom = k.bottom;
+      q.top = to_and_fro(k.top, k.rise, std::min(t, 1.0f), k.top_low, k.top_high);
+      q.bottom = k.bottom + (q.top - k.top);
       q.kind = k.kind;
       if (std::fabs(q.centre.y - s.pos.y) > 30) continue;
       ahead_[std::size_t(i)].push_back(q);
     }
   }
 
-  // Pieces the hero already touches are what it drives away from: they do not count against a plan.
-  for (auto& step_pieces : ahead_)
-    std::erase_if(step_pieces, [&](const predicted& q) {
+  // Pieces the hero already touches are what it drives away from: they do not count against a plan
+  // while it gets clear of them (a moment later they count again).
+  const int clearing = int(0.3f / dt);
+  for (int i = 0; i < std::min(clearing, steps); ++i)
+    std::erase_if(ahead_[std::size_t(i)], [&](const predicted& q) {
       const piece& k = pieces_[std::size_t(q.id)];
       const eng::vec2 d = s.pos - k.centre;
       const float du = std::clamp(glm::dot(d, k.axis_u), -k.half_u, k.half_u);
       const float dv = std::clamp(glm::dot(d, k.axis_v), -k.half_v, k.half_v);
-      return glm::length(s.pos - (k.centre + k.axis_u * du + k.axis_v * dv)) < spin_radius + 0.05f &&
+      return glm::length(s.pos - (k.centre + k.axis_u * du + k.axis_v * dv)) < touching &&
              k.top > s.y + 0.05f && k.bottom < s.y + hero_height;
     });
 
@@ -141,7 +158,7 @@ autopilot::choice autopilot::plan() {
     if (c.cost < best.cost) best = c;
   }
   std::sort(firsts.begin(), firsts.end(), [](const choice& a, const choice& b) { return a.cost < b.cost; });
-  const std::size_t keep = std::min<std::size_t>(4, firsts.size());
+  const std::size_t keep = std::min<std::size_t>(keep_first, firsts.size());
   for (std::size_t i = 0; i < keep; ++i) {
     for (float hold : {0.25f, 0.6f, 1.1f}) {
       for (std::size_t j = 0; j < headings.size(); j += 2) {
@@ -178,7 +195,7 @@ float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw
   eng::vec2 dir = heading_dir(s.yaw);
   float cost = (turn1 + turn2) * cost_turn;
   float heading = s.yaw;
-  std::vector<int> smashed;
+  std::vector<int> touched;  // pieces bumped or smashed: each counts once
 
   // A rollout that ends in the air goes on until the hero lands or is lost: a fall that ends the
   // attempt just after the horizon is still a fall.
@@ -230,18 +247,30 @@ float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw
     }
     u *= 1 / (1 + m.drag * dt);
     since_jump += dt;
-    const eng::vec2 next = pos + u * dt;
+    eng::vec2 next = pos + u * dt;
     const cell* nc = floor_at(next.x, next.y);
     if (grounded) {
       if (solid(nc) && nc->top > y + step_up) {
-        cost += cost_step;
-        break;
+        // The side of a raised floor: a bump like a wall's.
+        cost += cost_step * (1.2f - 0.6f * std::min(t / horizon, 1.0f));
+        u = -u * 0.3f;
+        next = pos;
+        nc = floor_at(next.x, next.y);
       }
-      // Clearance: a wheel's width beside the hero there must still be floor.
-      const eng::vec2 side = eng::vec2(dir.y, -dir.x) * (turning ? spin_radius + 0.05f : 0.65f);
-      const cell* l = floor_at(next.x - side.x, next.y - side.y);
-      const cell* r = floor_at(next.x + side.x, next.y + side.y);
-      if (!solid(l) || !solid(r)) cost += cost_edge * dt;
+      // Clearance: the course's edge close beside the hero is a risk, the closer the worse (the model
+      // is good to a few tenths of a unit, and less while spinning).
+      const float near = turning ? 0.7f : 0.45f, far = turning ? 1.2f : 0.9f;
+      bool at_near = false, at_far = false;
+      for (int a = 0; a < 8 && !at_near; ++a) {
+        const eng::vec2 o = heading_dir(float(a) * 45);
+        at_near = !solid(floor_at(next.x + o.x * near, next.y + o.y * near));
+        at_far = at_far || !solid(floor_at(next.x + o.x * far, next.y + o.y * far));
+      }
+      if (at_near) {
+        cost += cost_edge_near * dt;
+      } else if (at_far) {
+        cost += cost_edge * dt;
+      }
     } else {
       const float y_before = y;
       vy -= gravity * dt;
@@ -252,8 +281,9 @@ float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw
           vy = 0;
           grounded = true;
         } else {
-          cost += cost_step;
-          break;
+          // Below the surface beside it: the hero meets the side of the floor and drops on down.
+          u = eng::vec2(0);
+          next = pos;
         }
       }
     }
@@ -266,9 +296,9 @@ float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw
       break;
     }
 
-    // Pieces: a bump ends the rollout (the hero is pushed off its line); a boost smashes blocks.
+    // Pieces: a bump costs and pushes the hero away (the fall that may follow still counts); a boost
+    // smashes blocks and red blocks instead.
     if (i >= steps) continue;
-    bool stopped = false;
     const float radius = turning ? spin_radius : hero_radius;
     for (const predicted& q : ahead_[std::size_t(i)]) {
       if (std::fabs(q.centre.y - pos.y) > q.half_u + q.half_v + radius) continue;
@@ -277,19 +307,22 @@ float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw
       const float du = std::clamp(glm::dot(d, q.axis_u), -q.half_u, q.half_u);
       const float dv = std::clamp(glm::dot(d, q.axis_v), -q.half_v, q.half_v);
       const eng::vec2 nearest = q.centre + q.axis_u * du + q.axis_v * dv;
-      if (glm::length(pos - nearest) >= radius) continue;
+      const float gap = glm::length(pos - nearest);
+      if (gap >= radius + (q.kind == piece_kind::red ? red_margin : 0)) continue;
+      if (std::find(touched.begin(), touched.end(), q.id) != touched.end()) continue;
+      touched.push_back(q.id);
       if (q.kind != piece_kind::wall && boost_left > 0) {
-        if (std::find(smashed.begin(), smashed.end(), q.id) == smashed.end()) {
-          smashed.push_back(q.id);
-          boost_left = std::min(boost_left + 0.3f * m.boost_time, m.boost_time);
-        }
+        boost_left = std::min(boost_left + 0.3f * m.boost_time, m.boost_time);
         continue;
       }
-      cost += q.kind == piece_kind::red ? cost_red : q.kind == piece_kind::wall ? cost_wall : cost_block;
-      stopped = true;
-      break;
+      // A bump further ahead is less certain and leaves time to plan again.
+      const float later = 1.2f - 0.6f * std::min(t / horizon, 1.0f);
+      cost += later * (q.kind == piece_kind::red ? cost_red : q.kind == piece_kind::wall ? cost_wall : cost_block);
+      const eng::vec2 away = gap > 1e-4f ? (pos - nearest) / gap : -glm::normalize(u + eng::vec2(0, 1e-3f));
+      const float into = glm::dot(u, away);
+      if (into < 0) u -= away * into;
+      u = u * 0.6f + away * m.bump;
     }
-    if (stopped) break;
   }
   cost -= reward_progress * (pos.y - s.pos.y);
   cost += cost_heading * std::fabs(wrap180(heading)) / 90;

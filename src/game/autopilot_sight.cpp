@@ -138,6 +138,15 @@ void autopilot::follow_pieces() {
       k.spin = 0.5f * k.spin + 0.5f * dyaw / float(dt);
       k.rise = 0.5f * k.rise + 0.5f * (k.top - old_top) / float(dt);
     }
+    if (k.fresh) {
+      k.low = k.high = k.centre;
+      k.top_low = k.top_high = k.top;
+    } else {
+      k.low = glm::min(k.low, k.centre);
+      k.high = glm::max(k.high, k.centre);
+      k.top_low = std::min(k.top_low, k.top);
+      k.top_high = std::max(k.top_high, k.top);
+    }
     k.fresh = false;
     k.seen = now;
   }

@@ -1,0 +1,117 @@
+// The headless game playing stage 50: CPU time per 1/60 s frame of logic and physics together.
+//   stage50_autopilot: the autopilot drives (its sight and plans are counted in the frame).
+//   stage50_replayed:  the same presses played back from a recording: the game alone.
+// The median frame time is reported as the counter median_ms (the mean is the benchmark's own time).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/assets/asset_store.h"
+#include "engine/assets/text_asset.h"
+#include "engine/core/field_access.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input_system.h"
+#include "engine/prefs/pref_store.h"
+#include "src/game/autopilot.h"
+#include "src/game/game.h"
+#include "src/game/replay.h"
+
+namespace {
+
+constexpr int stage = 50;
+constexpr std::uint64_t seed = 1;
+constexpr float frame_seconds = 1.0f / 60;
+
+double cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+// A fresh game scene with the stage chosen and started, driving as `presses` says or by autopilot.
+struct session {
+  std::unique_ptr<eng::pref_store> store;
+  std::unique_ptr<eng::runtime> rt;
+
+  explicit session(const std::optional<replay_log>& presses) {
+    static const bool roots = [] {
+      eng::set_asset_root(BD_SOURCE_ASSETS);
+      eng::add_asset_search_root(BD_GENERATED_ASSETS);
+      eng::set_template_lookup(&eng::template_at);
+      eng::set_log_quiet(true);
+      return true;
+    }();
+    (void)roots;
+    store = eng::open_pref_store(":memory:");
+    eng::set_prefs(store.get());
+    rt = std::make_unique<eng::runtime>();
+    rt->service<eng::input_system>();
+    rt->random().reseed(seed);
+    rt->set_scene_builder(eng::build_scene);
+    rt->load_scene_now("game");
+    // The start of an attempt as play_attempt does it, without its loop: the benchmark steps frames.
+    attempt_settings s;
+    s.stage = stage;
+    s.max_seconds = 0;
+    s.autopilot = !presses;
+    s.replay_from = presses;
+    play_attempt(*rt, s);
+    if (autopilot::instance) autopilot::instance->on = !presses;
+    if (presses && replay::instance) replay::instance->play(*presses);
+  }
+  ~session() {
+    rt.reset();
+    eng::set_prefs(nullptr);
+  }
+  bool running() const {
+    return game::instance && game::instance->st_game() == en_game::game && game::instance->st_play() == en_play::play;
+  }
+};
+
+// The presses the autopilot makes on stage 50, recorded once.
+const replay_log& recorded() {
+  static const replay_log log = [] {
+    eng::set_log_quiet(true);
+    session s(std::nullopt);
+    replay::instance->log = replay_log{stage, seed, {}};
+    replay::instance->recording = true;
+    for (int i = 0; i < 60 * 120 && s.running(); ++i) s.rt->frame(frame_seconds);
+    return replay::instance->log;
+  }();
+  return log;
+}
+
+void run_frames(benchmark::State& state, const std::optional<replay_log>& presses) {
+  std::vector<double> frames;
+  std::unique_ptr<session> s;
+  for (auto _ : state) {
+    if (!s || !s->running()) {
+      state.PauseTiming();
+      s.reset();
+      s = std::make_unique<session>(presses);
+      state.ResumeTiming();
+    }
+    const double t0 = cpu_ms();
+    s->rt->frame(frame_seconds);
+    frames.push_back(cpu_ms() - t0);
+  }
+  if (!frames.empty()) {
+    std::nth_element(frames.begin(), frames.begin() + std::ptrdiff_t(frames.size() / 2), frames.end());
+    state.counters["median_ms"] = frames[frames.size() / 2];
+  }
+}
+
+void stage50_autopilot(benchmark::State& state) { run_frames(state, std::nullopt); }
+void stage50_replayed(benchmark::State& state) { run_frames(state, recorded()); }
+
+BENCHMARK(stage50_autopilot)->Unit(benchmark::kMillisecond)->Iterations(3000);
+BENCHMARK(stage50_replayed)->Unit(benchmark::kMillisecond)->Iterations(3000);
+
+}  // namespace
+
+BENCHMARK_MAIN();

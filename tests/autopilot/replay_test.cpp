@@ -1,0 +1,106 @@
+// An attempt recorded as its stage, seed and presses plays back to the identical end.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "engine/core/object.h"
+#include "engine/physics/rigid_body.h"
+#include "src/game/game.h"
+#include "src/hero/hero.h"
+#include "tests/autopilot/stage_session.h"
+
+namespace {
+
+// FNV-1a over the bytes of what the attempt ended with.
+struct state_hash {
+  std::uint64_t h = 1469598103934665603ull;
+  template <class T>
+  void add(const T& v) {
+    unsigned char b[sizeof(T)];
+    std::memcpy(b, &v, sizeof(T));
+    for (unsigned char c : b) h = (h ^ c) * 1099511628211ull;
+  }
+};
+
+std::uint64_t end_state(eng::runtime& rt) {
+  state_hash s;
+  const hero* h = hero::instance;
+  s.add(h->owner()->position());
+  s.add(h->owner()->rotation());
+  s.add(h->rigid->velocity());
+  s.add(h->rigid->angular_velocity());
+  s.add(h->gameOverY);
+  s.add(h->_boostTimer);
+  s.add(int(game::instance->st_game()));
+  s.add(int(game::instance->st_play()));
+  s.add(game::instance->timeScore);
+  s.add(rt.time().frame_count);
+  s.add(rt.time().physics_steps);
+  s.add(rt.random().next_u32());
+  return s.h;
+}
+
+struct run {
+  attempt_result result;
+  std::uint64_t hash = 0;
+  replay_log log;
+};
+
+run play(int stage, std::uint64_t seed, const std::optional<replay_log>& from) {
+  stage_session game(seed);
+  EXPECT_TRUE(game.loaded());
+  attempt_settings s;
+  s.stage = stage;
+  s.max_seconds = 60;
+  s.autopilot = !from;
+  s.record = !from;
+  s.replay_from = from;
+  run r;
+  r.result = game.play(s);
+  r.hash = end_state(game.rt());
+  r.log = replay::instance->log;
+  return r;
+}
+
+TEST(replay, a_recorded_attempt_plays_back_to_the_same_end) {
+  const run first = play(3, 17, std::nullopt);
+  ASSERT_GT(first.log.presses.size(), 4u);
+  EXPECT_EQ(first.log.stage, 3);
+  EXPECT_EQ(first.log.seed, 17u);
+
+  // Through the file form, as --record and --replay pass it on.
+  const std::string file = (std::filesystem::path(::testing::TempDir()) / "bumpdrive_replay.txt").string();
+  ASSERT_TRUE(first.log.save(file));
+  const std::optional<replay_log> back = replay_log::load(file);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->presses, first.log.presses);
+
+  const run again = play(back->stage, back->seed, back);
+  EXPECT_EQ(again.result.outcome, first.result.outcome);
+  EXPECT_EQ(again.result.seconds, first.result.seconds);
+  EXPECT_EQ(again.hash, first.hash);
+
+  // The end state tells presses one frame apart from each other.
+  replay_log late = *back;
+  late.presses[late.presses.size() / 2].frame += 1;
+  EXPECT_NE(play(late.stage, late.seed, late).hash, first.hash);
+}
+
+TEST(replay, the_file_form_reads_back_and_rejects_other_text) {
+  replay_log l;
+  l.stage = 12;
+  l.seed = 987654321;
+  l.presses = {{100, 82, true, true, {360, 960}}, {104, 86, false, true, {360, 960}},
+               {200, 166, true, false, {10.5f, 20.25f}}, {200, 166, false, false, {10.5f, 20.25f}}};
+  const std::optional<replay_log> r = replay_log::parse(l.to_text());
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->stage, 12);
+  EXPECT_EQ(r->seed, 987654321u);
+  EXPECT_EQ(r->presses, l.presses);
+  EXPECT_FALSE(replay_log::parse("stage 3\nseed 1\n"));
+  EXPECT_FALSE(replay_log::parse("bumpdrive-replay 1\ndown 1 2 touch x 3\n"));
+  EXPECT_TRUE(replay_log::parse("# a comment\nbumpdrive-replay 1  # header\nstage 2\n"));
+}
+
+}  // namespace
