@@ -53,6 +53,19 @@ class autopilot : public eng::component {
   static constexpr float x_min = -7.5f;         // left edge of the scanned strip
   using row = std::array<cell, columns>;
 
+  // One coordinate of a piece that goes to and fro (a slider's x, a sinking gate's height): from the
+  // turns it has been seen to make it learns the ends and how long a leg takes, and predicts the
+  // value ahead as an eased swing between the ends.
+  struct swing {
+    float value = 0, rate = 0;      // now, and units per second
+    float low = 0, high = 0;        // the ends seen
+    double turned = -1;             // game time of the last turn (-1: none seen)
+    float turn_value = 0;           // value at that turn
+    float leg = 0;                  // seconds between the last two turns (0: unknown)
+    bool seen = false;
+    void update(float v, double now, float dt);
+    float predict(float t, double now) const;
+  };
   enum class piece_kind : std::uint8_t { block, red, wall };
   struct piece {
     eng::ref<eng::object> obj;
@@ -70,8 +83,18 @@ class autopilot : public eng::component {
     // The range it has been seen to move in: moving pieces of the course go to and fro.
     eng::vec2 low{0}, high{0};
     float top_low = 0, top_high = 0;
+    swing sx, sz, stop;  // x, z of the centre and the top, as swings
+    bool rolling = false;  // a loose body (a ball): it rolls on and bounces rather than going to and fro
+    float bottom_low = 0;  // the lowest its bottom has been seen
   };
 
+  // A piece as predicted at one step of the rollouts.
+  struct predicted_piece {
+    eng::vec2 centre, axis_u, axis_v;
+    float half_u, half_v, bottom, top;
+    piece_kind kind;
+    int id;  // index in pieces_
+  };
   // The floor cell at a world point, or null when it is outside the scanned strip.
   const cell* floor_at(float x, float z) const;
   const std::vector<piece>& pieces() const { return pieces_; }
@@ -107,22 +130,25 @@ class autopilot : public eng::component {
     bool grounded = true;
     float since_jump = 10, boost_left = 0;
   };
-  // A piece as predicted at one step of the rollouts.
-  struct predicted {
-    eng::vec2 centre, axis_u, axis_v;
-    float half_u, half_v, bottom, top;
-    piece_kind kind;
-    int id;  // index in pieces_
-  };
+
   struct choice {
     float yaw1 = 0, hold = 0, yaw2 = 0;
     float cost = 0;
   };
   choice plan();
   float rollout(const start_state& s, float yaw1, float hold, float yaw2) const;
+
+  // route (autopilot_route.cpp): the best corridor through the course seen ahead, as an x for each
+  // row, found backwards from the far end over a grid of what each cell costs to drive through.
+  void route(const start_state& s);
+  // The route's x at a world z (the hero's own x where it has no route).
+  float route_x(float z, float fallback) const;
+  int route_first_ = 0;            // row of route_[0]
+  std::vector<float> route_;       // x of the route, row by row
+  std::vector<float> cost_grid_;   // what each cell of the route grid costs
   drive_model model_;
   mutable bool tracing_ = false;
-  std::vector<std::vector<predicted>> ahead_;  // pieces predicted at each rollout step
+  std::vector<std::vector<predicted_piece>> ahead_;  // pieces predicted at each rollout step
   double next_plan_ = 0;
   double press_until_ = 0;      // a turn is given up at this game time
   float turn_wanted_ = 0;       // degrees of right turn the press is for

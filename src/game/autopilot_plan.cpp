@@ -19,7 +19,9 @@ constexpr float horizon = 2.4f;         // seconds rolled out
 constexpr int steps = int(horizon / dt);
 constexpr float hero_radius = 0.6f;     // the hero's footprint as a circle
 constexpr float spin_radius = 0.82f;    // the circle its corners sweep while it spins
-constexpr float red_margin = 0.35f;     // red blocks are given a wider berth
+constexpr float hero_half_width = 0.45f, hero_half_length = 0.65f;  // the hero's box
+constexpr float piece_margin = 0.1f;    // room kept from pieces, units
+constexpr float red_margin = 0.25f;     // red blocks are given a wider berth
 constexpr float touching = 0.5f;        // a piece this close to the hero's centre is already against it
 constexpr float hero_height = 0.5f;
 constexpr float step_up = 0.35f;        // a rise of floor the hero drives onto; higher is a wall
@@ -36,8 +38,9 @@ constexpr float cost_block = 2500;
 constexpr float cost_step = 3000;       // driving into a raised floor's side
 constexpr float cost_edge = 80;         // per second with the course's edge within a unit
 constexpr float cost_edge_near = 600;   // per second with the edge within reach of a wheel
+constexpr float cost_route = 40;       // per unit off the route, per second
 constexpr float reward_progress = 12;   // per unit along +z
-constexpr float cost_turn = 0.4f;       // per degree turned
+constexpr float cost_turn = 2.0f;       // per degree turned
 constexpr float cost_heading = 40;      // per 90 degrees off straight at the end
 
 float wrap180(float a) {
@@ -60,14 +63,17 @@ eng::vec2 rotated(eng::vec2 v, float rad) {
   // A positive yaw turns +z toward +x.
   return {v.x * c + v.y * s, -v.x * s + v.y * c};
 }
-// Where a value moving at `rate` is after t seconds, bouncing between the ends of the range it has
-// been seen in (a value still outside the range it knows just carries on).
-float to_and_fro(float now, float rate, float t, float lo, float hi) {
-  float v = now + rate * t;
-  const float span = hi - lo;
-  if (span < 0.05f) return v;
-  for (int i = 0; i < 4 && (v > hi || v < lo); ++i) v = v > hi ? 2 * hi - v : 2 * lo - v;
-  return v;
+// Whether the hero's box (centre, forward and side axes, half length and width) overlaps a piece's
+// footprint, by separating axes.
+bool boxes_overlap(eng::vec2 c, eng::vec2 f, eng::vec2 r, float hl, float hw, const autopilot::predicted_piece& q) {
+  const eng::vec2 d = q.centre - c;
+  const eng::vec2 axes[4] = {f, r, q.axis_u, q.axis_v};
+  for (const eng::vec2& a : axes) {
+    const float ra = hl * std::fabs(glm::dot(f, a)) + hw * std::fabs(glm::dot(r, a));
+    const float rb = q.half_u * std::fabs(glm::dot(q.axis_u, a)) + q.half_v * std::fabs(glm::dot(q.axis_v, a));
+    if (std::fabs(glm::dot(d, a)) > ra + rb) return false;
+  }
+  return true;
 }
 bool solid(const autopilot::cell* c) {
   return c && c->kind != autopilot::ground::none && c->kind != autopilot::ground::unknown;
@@ -112,16 +118,25 @@ autopilot::choice autopilot::plan() {
     const float tm = std::min(t, 1.0f);  // motion is trusted for a second
     for (std::size_t n = 0; n < pieces_.size(); ++n) {
       const piece& k = pieces_[n];
-      predicted q;
+      predicted_piece q;
       q.id = int(n);
-      q.centre = {to_and_fro(k.centre.x, k.velocity.x, tm, k.low.x, k.high.x),
-                  to_and_fro(k.centre.y, k.velocity.y, tm, k.low.y, k.high.y)};
+      const double now = eng::game_time().time;
+      if (k.rolling) {
+        // A ball rolls on; it may be anywhere in the height it bounces through.
+        q.centre = k.centre + k.velocity * tm;
+      } else {
+        q.centre = {k.sx.predict(std::min(t, 1.5f), now), k.sz.predict(std::min(t, 1.5f), now)};
+      }
       q.axis_u = rotated(k.axis_u, k.spin * tm);
       q.axis_v = rotated(k.axis_v, k.spin * tm);
       q.half_u = k.half_u;
       q.half_v = k.half_v;
-      q.top = to_and_fro(k.top, k.rise, std::min(t, 1.0f), k.top_low, k.top_high);
+      q.top = k.stop.predict(std::min(t, 1.5f), now);
       q.bottom = k.bottom + (q.top - k.top);
+      if (k.rolling) {
+        q.top = std::max(k.top, k.top_high);
+        q.bottom = std::min(k.bottom, k.bottom_low);
+      }
       q.kind = k.kind;
       if (std::fabs(q.centre.y - s.pos.y) > 30) continue;
       ahead_[std::size_t(i)].push_back(q);
@@ -132,7 +147,7 @@ autopilot::choice autopilot::plan() {
   // while it gets clear of them (a moment later they count again).
   const int clearing = int(0.3f / dt);
   for (int i = 0; i < std::min(clearing, steps); ++i)
-    std::erase_if(ahead_[std::size_t(i)], [&](const predicted& q) {
+    std::erase_if(ahead_[std::size_t(i)], [&](const predicted_piece& q) {
       const piece& k = pieces_[std::size_t(q.id)];
       const eng::vec2 d = s.pos - k.centre;
       const float du = std::clamp(glm::dot(d, k.axis_u), -k.half_u, k.half_u);
@@ -140,6 +155,8 @@ autopilot::choice autopilot::plan() {
       return glm::length(s.pos - (k.centre + k.axis_u * du + k.axis_v * dv)) < touching &&
              k.top > s.y + 0.05f && k.bottom < s.y + hero_height;
     });
+
+  route(s);
 
   // Headings reachable with right turns of whole steps, within reach of straight ahead.
   std::vector<float> headings;
@@ -173,6 +190,12 @@ autopilot::choice autopilot::plan() {
   if (trace) {
     std::printf("plan t %.2f yaw %.1f -> y1 %.1f hold %.2f y2 %.1f cost %.0f (straight %.0f)\n", eng::game_time().time,
                 s.yaw, best.yaw1, best.hold, best.yaw2, best.cost, rollout(s, s.yaw, horizon, s.yaw));
+    for (const piece& k : pieces_)
+      if (glm::length(k.centre - s.pos) < 3)
+        std::printf("   piece %s kind %d c %.2f %.2f top %.2f [%.2f %.2f] rate %.2f leg %.2f turned %.2f pred0.5 %.2f pred1 %.2f\n",
+                    k.obj ? k.obj->name().c_str() : "-", int(k.kind), k.centre.x, k.centre.y, k.top, k.stop.low, k.stop.high,
+                    k.stop.rate, k.stop.leg, k.stop.turned, k.stop.predict(0.5f, eng::game_time().time),
+                    k.stop.predict(1.0f, eng::game_time().time));
     tracing_ = true;
     rollout(s, best.yaw1, best.hold, best.yaw2);
     tracing_ = false;
@@ -288,6 +311,8 @@ float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw
       }
     }
     pos = next;
+    // Keep to the route: it knows the way through what lies beyond the horizon.
+    if (grounded) cost += cost_route * std::fabs(pos.x - route_x(pos.y, pos.x)) * dt;
     if (tracing_ && i % 4 == 0)
       std::printf("   t %.2f pos %.2f %.2f y %.2f u %.2f %.2f head %.1f gr %d cost %.0f\n", t, pos.x, pos.y, y, u.x, u.y,
                   heading, grounded, cost);
@@ -300,15 +325,22 @@ float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw
     // smashes blocks and red blocks instead.
     if (i >= steps) continue;
     const float radius = turning ? spin_radius : hero_radius;
-    for (const predicted& q : ahead_[std::size_t(i)]) {
-      if (std::fabs(q.centre.y - pos.y) > q.half_u + q.half_v + radius) continue;
+    const eng::vec2 fwd = heading_dir(heading), side(fwd.y, -fwd.x);
+    for (const predicted_piece& q : ahead_[std::size_t(i)]) {
+      if (std::fabs(q.centre.y - pos.y) > q.half_u + q.half_v + spin_radius + red_margin) continue;
       if (q.top < y + 0.05f || q.bottom > y + hero_height) continue;
+      const float margin = q.kind == piece_kind::red ? red_margin : piece_margin;
       const eng::vec2 d = pos - q.centre;
       const float du = std::clamp(glm::dot(d, q.axis_u), -q.half_u, q.half_u);
       const float dv = std::clamp(glm::dot(d, q.axis_v), -q.half_v, q.half_v);
       const eng::vec2 nearest = q.centre + q.axis_u * du + q.axis_v * dv;
       const float gap = glm::length(pos - nearest);
-      if (gap >= radius + (q.kind == piece_kind::red ? red_margin : 0)) continue;
+      if (turning) {
+        // Spinning, the hero sweeps the circle of its corners.
+        if (gap >= radius + margin) continue;
+      } else if (!boxes_overlap(pos, fwd, side, hero_half_length + margin, hero_half_width + margin, q)) {
+        continue;
+      }
       if (std::find(touched.begin(), touched.end(), q.id) != touched.end()) continue;
       touched.push_back(q.id);
       if (q.kind != piece_kind::wall && boost_left > 0) {

@@ -7,6 +7,7 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/raycast.h"
+#include "engine/physics/rigid_body.h"
 #include "src/game/autopilot.h"
 #include "src/hero/hero.h"
 #include "src/world/layers.h"
@@ -25,6 +26,43 @@ float column_x(int c) { return autopilot::x_min + (float(c) + 0.5f) * autopilot:
 float yaw_of(eng::vec2 axis) { return std::atan2(axis.x, axis.y); }
 
 }  // namespace
+
+void autopilot::swing::update(float v, double now, float dt) {
+  if (!seen) {
+    value = low = high = turn_value = v;
+    seen = true;
+    return;
+  }
+  if (dt <= 0) return;
+  const float r = (v - value) / dt;
+  // A turn: the motion reverses (or stops at an end after moving).
+  if ((rate > 0.05f && r < -0.05f) || (rate < -0.05f && r > 0.05f)) {
+    if (turned >= 0) leg = float(now - turned);
+    turned = now;
+    turn_value = value;
+  }
+  if (std::fabs(r) > 0.05f || std::fabs(rate) < 0.05f) rate = r;
+  value = v;
+  low = std::min(low, v);
+  high = std::max(high, v);
+}
+
+float autopilot::swing::predict(float t, double now) const {
+  const float span = high - low;
+  if (span < 0.05f || leg < 0.1f || turned < 0) {
+    // Unknown swing: straight on, bouncing off the ends seen.
+    float v = value + rate * t;
+    for (int i = 0; i < 4 && span >= 0.05f && (v > high || v < low); ++i) v = v > high ? 2 * high - v : 2 * low - v;
+    return v;
+  }
+  // From the last turn, eased legs between the ends, reversing each leg.
+  const double since = now + double(t) - turned;
+  const int legs = int(since / leg);
+  const float f = float(since / leg - legs);
+  const bool from_low = (turn_value - low < high - turn_value) == (legs % 2 == 0);
+  const float e = 0.5f - 0.5f * std::cos(3.14159265f * f);
+  return from_low ? low + span * e : high - span * e;
+}
 
 const autopilot::cell* autopilot::floor_at(float x, float z) const {
   const int c = int(std::floor((x - x_min) / cell_size));
@@ -138,14 +176,21 @@ void autopilot::follow_pieces() {
       k.spin = 0.5f * k.spin + 0.5f * dyaw / float(dt);
       k.rise = 0.5f * k.rise + 0.5f * (k.top - old_top) / float(dt);
     }
+    const float step_dt = k.fresh ? 0.0f : float(now - k.seen);
+    k.sx.update(k.centre.x, now, step_dt);
+    k.sz.update(k.centre.y, now, step_dt);
+    k.stop.update(k.top, now, step_dt);
+    if (const eng::rigid_body* b = o->get_component<eng::rigid_body>()) k.rolling = !b->is_kinematic();
     if (k.fresh) {
       k.low = k.high = k.centre;
       k.top_low = k.top_high = k.top;
+      k.bottom_low = k.bottom;
     } else {
       k.low = glm::min(k.low, k.centre);
       k.high = glm::max(k.high, k.centre);
       k.top_low = std::min(k.top_low, k.top);
       k.top_high = std::max(k.top_high, k.top);
+      k.bottom_low = std::min(k.bottom_low, k.bottom);
     }
     k.fresh = false;
     k.seen = now;
