@@ -26,6 +26,7 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input_system.h"
 #include "engine/prefs/pref_store.h"
+#include "src/game/replay.h"
 
 namespace app {
 
@@ -119,10 +120,42 @@ void window_loop(eng::runtime& rt, window_backend& w, const std::function<void()
 
 }  // namespace
 
+// Plays one attempt of a stage as a player would (DESIGN: whole-stage runs) and prints its result.
+static int play_stage(eng::runtime& rt, const app_options& o, const std::optional<replay_log>& replay_from,
+               std::uint64_t seed, std::ostream& out, std::function<void()> after_frame) {
+  attempt_settings s;
+  s.stage = replay_from ? replay_from->stage : o.stage;
+  s.autopilot = o.autopilot && !replay_from;
+  s.replay_from = replay_from;
+  s.record = !o.record.empty();
+  s.after_frame = std::move(after_frame);
+  const attempt_result r = play_attempt(rt, s);
+  if (s.record && replay::instance) {
+    replay_log log = replay::instance->log;
+    log.stage = s.stage;
+    log.seed = seed;
+    if (!log.save(o.record)) {
+      print(out, json_line({{"error", "cannot write replay '" + o.record + "'"}}));
+      return 2;
+    }
+  }
+  print(out, json_line({{"stage", r.stage},
+                        {"seed", std::int64_t(seed)},
+                        {"outcome", r.outcome},
+                        {"seconds", r.seconds},
+                        {"time_score", r.time_score}}));
+  return 0;
+}
+
 int run_app(const app_options& o, std::ostream& out) {
-  if (o.stage != 0) {
-    print(out, json_line({{"error", "stage play is not available yet"}}));
-    return 2;
+  // A replay brings its own stage and seed.
+  std::optional<replay_log> replay_from;
+  if (!o.replay.empty()) {
+    replay_from = replay_log::load(o.replay);
+    if (!replay_from) {
+      print(out, json_line({{"error", "cannot read replay '" + o.replay + "'"}}));
+      return 2;
+    }
   }
   use_engine_window_and_renderer();
   std::unique_ptr<window_backend> window = open_window(o);
@@ -147,13 +180,22 @@ int run_app(const app_options& o, std::ostream& out) {
     // Made first so that input is sampled before every other system.
     rt.service<eng::input_system>().set_screen_size({float(o.screen_width), float(o.screen_height)});
 
-    const std::uint64_t seed = o.seed ? *o.seed : clock_seed();
+    const std::uint64_t seed = replay_from ? replay_from->seed : o.seed ? *o.seed : clock_seed();
     rt.random().reseed(seed);
     eng::log("app", "seed ", seed);
 
     rt.set_scene_builder([](const std::string& name, eng::object& root) { return eng::build_scene(name, root); });
     const std::string scene = !o.scene.empty() ? o.scene : eng::asset_exists("scenes/game.json") ? "game" : "demo";
     if (!rt.load_scene_now(scene)) eng::log("app", "starting with an empty scene");
+
+    if (o.stage != 0 || replay_from) {
+      status = play_stage(rt, o, replay_from, seed, out, [&] {
+        if (window && !window->pump()) g_stop = true;
+        if (window) window->present();
+      });
+      eng::set_prefs(nullptr);
+      return status;
+    }
 
     timed_screenshot shot;
     if (!o.screenshot.empty()) shot = {o.screenshot, o.screenshot_at, false, false};

@@ -83,10 +83,19 @@ TEST_F(exe, the_prefs_file_keeps_values_between_runs) {
   EXPECT_EQ(r.out, (std::vector<std::string>{R"({"pref":"name","value":"Bo Day"})"}));
 }
 
-TEST_F(exe, stage_play_and_bad_options_exit_2) {
-  auto stage = run("--headless --stage 3 --seed 5 --autopilot");
-  EXPECT_EQ(stage.status, 2);
-  EXPECT_EQ(stage.out, (std::vector<std::string>{R"({"error":"stage play is not available yet"})"}));
+TEST_F(exe, a_whole_stage_plays_to_its_end_and_its_replay_ends_the_same) {
+  const std::string rec = (dir / "stage1.replay").string();
+  auto played = run("--headless --stage 1 --seed 5 --autopilot --record " + rec);
+  EXPECT_EQ(played.status, 0) << played.err;
+  ASSERT_EQ(played.out.size(), 1u);
+  EXPECT_EQ(played.out[0].rfind(R"({"stage":1,"seed":5,"outcome":")", 0), 0u) << played.out[0];
+  auto replayed = run("--headless --replay " + rec);
+  EXPECT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(replayed.out, played.out);
+}
+
+TEST_F(exe, bad_options_exit_2) {
+  EXPECT_EQ(run("--headless --replay " + (dir / "missing.replay").string()).status, 2);
   EXPECT_EQ(run("--headless --frobnicate").status, 2);
   EXPECT_EQ(run("--headless --screen 12").status, 2);
   EXPECT_EQ(run("--headless --script " + (dir / "missing.txt").string()).status, 2);
