@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "engine/render/particle_system.h"
+#include "engine/assets/asset_store.h"
+#include "engine/assets/text_asset.h"
 #include "src/skins/skin.h"
+#include "src/skins/skin_manager.h"
 #include "tests/hero/hero_fixture.h"
 
 namespace {
@@ -109,6 +112,60 @@ TEST_F(appearance, wheels_spin_at_wheel_speed_hundreds_of_degrees_a_second_and_l
   EXPECT_NEAR(glm::degrees(glm::angle(turn)), 180, 0.05f);
   EXPECT_NEAR(std::fabs(glm::axis(turn).x), 1, 1e-3);
   EXPECT_EQ(still->local_rotation(), eng::quat_identity);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped skin models: one per catalogue row, each with wheels, lights and an aura size.
+class shipped_skins : public hero_fixture {
+ protected:
+  void SetUp() override {
+    eng::set_asset_root(BD_SOURCE_ASSETS);
+    eng::clear_template_cache();
+    skin_manager::load();
+    build();
+    box = hero_obj->add_child("box_skin");
+    h->box_skin = box;
+  }
+  void TearDown() override {
+    eng::set_asset_root(BD_TEST_ASSETS);
+    eng::clear_template_cache();
+    skin_manager::load();
+  }
+  eng::object* box = nullptr;
+};
+
+TEST_F(shipped_skins, every_row_has_a_model_and_choosing_one_shows_a_fresh_clone_with_its_lights_off) {
+  const std::size_t n = skin_manager::catalogue().size();
+  ASSERT_GE(n, 3u);
+  for (std::size_t i = 0; i < n; ++i) {
+    h->setSkin(int(i));
+    skin* s = h->currentSkin.get();
+    ASSERT_NE(s, nullptr) << skin_manager::code(int(i));
+    EXPECT_EQ(s->owner()->parent(), box);
+    EXPECT_EQ(g->currentSkin(), int(i));
+    EXPECT_FALSE(s->ar_wheel.empty()) << skin_manager::code(int(i));
+    EXPECT_GT(s->boostAuraSize, 0);
+    for (auto& l : s->ar_light) EXPECT_FALSE(l->active_self()) << skin_manager::code(int(i));
+    EXPECT_EQ(h->ef_tail.get(), s->ef_tail.get());
+    step(1);  // the models replaced are removed at the end of the frame
+    EXPECT_EQ(box->child_count(), 1u);
+  }
+  skin* before = h->currentSkin.get();
+  h->setSkin(g->currentSkin());
+  EXPECT_NE(h->currentSkin.get(), before);
+  step(1);
+  EXPECT_EQ(box->child_count(), 1u);
+
+  // A row whose model is missing keeps the model shown and the choice stored.
+  const int chosen = g->currentSkin();
+  skin_manager::ar_skin.push_back({{"code", csv_cell::of_text("no_such_model")}});
+  h->setSkin(int(n));
+  EXPECT_EQ(g->currentSkin(), chosen);
+  EXPECT_EQ(box->child_count(), 1u);
+  EXPECT_TRUE(logged("no_such_model"));
 }
 
 }  // namespace
