@@ -11,9 +11,9 @@ class camera;
 
 class cam : public eng::component {
  public:
-  static cam* instance;              // the one camera
-  eng::ref<eng::camera> camera;      // the rendering camera (scene data)
-  eng::vec3 spos{0};                 // local position when created: the rest position of the shake
+  static cam* instance;               // the one camera
+  eng::ref<eng::camera> camera;       // the rendering camera (scene data)
+  eng::vec3 spos{0};                  // local position when created: the rest position of the shake
   eng::color background{0, 0, 0, 1};  // the background colour last set
 
   // Sets the rendering camera's background colour.

@@ -11,11 +11,11 @@ BD_REGISTER_COMPONENT(cam_game);
 cam_game* cam_game::instance = nullptr;
 
 namespace {
-constexpr float clear_tilt = 40;        // degrees the pivot looks down in the clear shot
-constexpr float clear_near = -6;        // camera distance range of the clear shot's breathing
+constexpr float clear_tilt = 40;  // degrees the pivot looks down in the clear shot
+constexpr float clear_near = -6;  // camera distance range of the clear shot's breathing
 constexpr float clear_far = -25;
-constexpr float clear_breath = 7;       // seconds per leg of the breathing
-constexpr float spin_rate = 30;         // degrees per second of the game-over and clear spins
+constexpr float clear_breath = 7;  // seconds per leg of the breathing
+constexpr float spin_rate = 30;    // degrees per second of the game-over and clear spins
 }  // namespace
 
 void cam_game::on_create() {
@@ -76,6 +76,7 @@ void cam_game::visit(eng::field_visitor& v) {
   v("dir_srot", dir_srot);
   v("dist_spos", dist_spos);
   v("_st_state", _st_state);
-  v.prop("st_state", [this] { return st_state(); }, [this](en_state s) { set_st_state(s); });
+  v.prop(
+      "st_state", [this] { return st_state(); }, [this](en_state s) { set_st_state(s); });
   v.op("reset", [this] { reset(); });
 }

@@ -16,14 +16,14 @@ inline std::span<const char* const> enum_names(en_state) {
 
 class cam_game : public eng::component {
  public:
-  static cam_game* instance;       // the one rig
-  eng::ref<eng::object> target;    // the object followed (scene data)
-  eng::ref<eng::object> tr_dir;    // pivot of the rig (scene data)
-  eng::ref<eng::object> tr_dist;   // its local z is the camera distance (scene data, below tr_dir)
-  eng::vec3 rpos{0};               // root position minus target position, world units
-  eng::vec3 srot{0};               // the root's world orientation at start, Euler degrees
-  eng::vec3 dir_srot{0};           // tr_dir's local orientation at start, Euler degrees
-  eng::vec3 dist_spos{0};          // tr_dist's local position at start
+  static cam_game* instance;      // the one rig
+  eng::ref<eng::object> target;   // the object followed (scene data)
+  eng::ref<eng::object> tr_dir;   // pivot of the rig (scene data)
+  eng::ref<eng::object> tr_dist;  // its local z is the camera distance (scene data, below tr_dir)
+  eng::vec3 rpos{0};              // root position minus target position, world units
+  eng::vec3 srot{0};              // the root's world orientation at start, Euler degrees
+  eng::vec3 dir_srot{0};          // tr_dir's local orientation at start, Euler degrees
+  eng::vec3 dist_spos{0};         // tr_dist's local position at start
   en_state _st_state = en_state::basic;
 
   en_state st_state() const { return _st_state; }

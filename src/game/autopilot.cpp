@@ -49,8 +49,8 @@ void autopilot::press(bool down) {
 void autopilot::on_frame() {
   game* g = game::instance;
   hero* h = hero::instance;
-  const bool driving = on && g && h && h->rigid && g->st_game() == en_game::game && g->st_play() == en_play::play &&
-                       !h->bl_clear;
+  const bool driving =
+      on && g && h && h->rigid && g->st_game() == en_game::game && g->st_play() == en_play::play && !h->bl_clear;
   if (!driving) {
     if (pressing) press(false);
     started_ = false;

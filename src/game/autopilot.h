@@ -24,18 +24,18 @@
 class autopilot : public eng::component {
  public:
   static autopilot* instance;
-  bool on = false;              // drives while set
-  float look_ahead = 28;        // units of course scanned ahead of the hero
-  float plan_interval = 0.1f;   // seconds between plans while not turning
-  int rays_per_frame = 96;      // budget of the rolling scan for pieces
-  bool trace = false;           // prints each plan and its rollout on standard output (development aid)
+  bool on = false;             // drives while set
+  float look_ahead = 28;       // units of course scanned ahead of the hero
+  float plan_interval = 0.1f;  // seconds between plans while not turning
+  int rays_per_frame = 96;     // budget of the rolling scan for pieces
+  bool trace = false;          // prints each plan and its rollout on standard output (development aid)
 
   // --- what it decided, for dumps ---
-  bool pressing = false;        // the press is down
-  float target_yaw = 0;         // degrees, the heading being turned to
-  float plan_cost = 0;          // cost of the chosen plan
-  int plans = 0;                // plans made
-  int presses = 0;              // presses made
+  bool pressing = false;  // the press is down
+  float target_yaw = 0;   // degrees, the heading being turned to
+  float plan_cost = 0;    // cost of the chosen plan
+  int plans = 0;          // plans made
+  int presses = 0;        // presses made
 
   void on_create() override;
   void on_frame() override;
@@ -48,20 +48,20 @@ class autopilot : public eng::component {
     ground kind = ground::unknown;
     float top = 0;  // height of the floor's surface
   };
-  static constexpr int columns = 30;            // across the course
-  static constexpr float cell_size = 0.5f;      // units
-  static constexpr float x_min = -7.5f;         // left edge of the scanned strip
+  static constexpr int columns = 30;        // across the course
+  static constexpr float cell_size = 0.5f;  // units
+  static constexpr float x_min = -7.5f;     // left edge of the scanned strip
   using row = std::array<cell, columns>;
 
   // One coordinate of a piece that goes to and fro (a slider's x, a sinking gate's height): from the
   // turns it has been seen to make it learns the ends and how long a leg takes, and predicts the
   // value ahead as an eased swing between the ends.
   struct swing {
-    float value = 0, rate = 0;      // now, and units per second
-    float low = 0, high = 0;        // the ends seen
-    double turned = -1;             // game time of the last turn (-1: none seen)
-    float turn_value = 0;           // value at that turn
-    float leg = 0;                  // seconds between the last two turns (0: unknown)
+    float value = 0, rate = 0;  // now, and units per second
+    float low = 0, high = 0;    // the ends seen
+    double turned = -1;         // game time of the last turn (-1: none seen)
+    float turn_value = 0;       // value at that turn
+    float leg = 0;              // seconds between the last two turns (0: unknown)
     bool seen = false;
     void update(float v, double now, float dt);
     float predict(float t, double now) const;
@@ -70,20 +70,20 @@ class autopilot : public eng::component {
   struct piece {
     eng::ref<eng::object> obj;
     piece_kind kind = piece_kind::block;
-    eng::vec2 centre{0};       // x, z of the footprint's centre
-    eng::vec2 axis_u{1, 0};    // unit axis of the footprint and its half length
+    eng::vec2 centre{0};     // x, z of the footprint's centre
+    eng::vec2 axis_u{1, 0};  // unit axis of the footprint and its half length
     eng::vec2 axis_v{0, 1};
     float half_u = 0.5f, half_v = 0.5f;
-    float bottom = 0, top = 1; // vertical extent
-    eng::vec2 velocity{0};     // x, z units per second, from the last frames
-    float spin = 0;            // yaw rate, radians per second
-    float rise = 0;            // vertical speed of the top
-    double seen = 0;           // game time of the last look
-    bool fresh = true;         // no velocity yet
+    float bottom = 0, top = 1;  // vertical extent
+    eng::vec2 velocity{0};      // x, z units per second, from the last frames
+    float spin = 0;             // yaw rate, radians per second
+    float rise = 0;             // vertical speed of the top
+    double seen = 0;            // game time of the last look
+    bool fresh = true;          // no velocity yet
     // The range it has been seen to move in: moving pieces of the course go to and fro.
     eng::vec2 low{0}, high{0};
     float top_low = 0, top_high = 0;
-    swing sx, sz, stop;  // x, z of the centre and the top, as swings
+    swing sx, sz, stop;    // x, z of the centre and the top, as swings
     bool rolling = false;  // a loose body (a ball): it rolls on and bounces rather than going to and fro
     float bottom_low = 0;  // the lowest its bottom has been seen
   };
@@ -106,23 +106,23 @@ class autopilot : public eng::component {
   void scan_pieces();
   void follow_pieces();
   void add_piece(eng::object* o);
-  std::map<int, row> floor_;    // rows of cells by index (z / cell_size)
-  int next_floor_row_ = 0;      // first row not scanned yet
+  std::map<int, row> floor_;  // rows of cells by index (z / cell_size)
+  int next_floor_row_ = 0;    // first row not scanned yet
   bool started_ = false;
   std::vector<piece> pieces_;
-  int scan_cursor_ = 0;         // rolling scan position
+  int scan_cursor_ = 0;  // rolling scan position
   float hero_y_ = 0;
 
   // plan
   struct drive_model {
-    float drive = 0;      // acceleration of the full drive, units per second squared
-    float friction = 0;   // deceleration while sliding on the floor, units per second squared
-    float drag = 0;       // linear drag, per second
-    float jump_up = 0;    // vertical speed a jump pad gives, units per second
-    float jump_fwd = 0;   // speed a jump pad adds along the heading
-    float turn_rate = 0;  // degrees per second while pressing
-    float boost_time = 0; // seconds of a boost
-    float bump = 0;       // speed a block's push gives per unit of distance, units per second
+    float drive = 0;       // acceleration of the full drive, units per second squared
+    float friction = 0;    // deceleration while sliding on the floor, units per second squared
+    float drag = 0;        // linear drag, per second
+    float jump_up = 0;     // vertical speed a jump pad gives, units per second
+    float jump_fwd = 0;    // speed a jump pad adds along the heading
+    float turn_rate = 0;   // degrees per second while pressing
+    float boost_time = 0;  // seconds of a boost
+    float bump = 0;        // speed a block's push gives per unit of distance, units per second
   };
   struct start_state {
     eng::vec2 pos{0}, vel{0};
@@ -143,18 +143,18 @@ class autopilot : public eng::component {
   void route(const start_state& s);
   // The route's x at a world z (the hero's own x where it has no route).
   float route_x(float z, float fallback) const;
-  int route_first_ = 0;            // row of route_[0]
-  std::vector<float> route_;       // x of the route, row by row
-  std::vector<float> cost_grid_;   // what each cell of the route grid costs
+  int route_first_ = 0;           // row of route_[0]
+  std::vector<float> route_;      // x of the route, row by row
+  std::vector<float> cost_grid_;  // what each cell of the route grid costs
   drive_model model_;
   mutable bool tracing_ = false;
   std::vector<std::vector<predicted_piece>> ahead_;  // pieces predicted at each rollout step
   double next_plan_ = 0;
-  double press_until_ = 0;      // a turn is given up at this game time
-  float turn_wanted_ = 0;       // degrees of right turn the press is for
-  float turned_ = 0;            // degrees turned since the press went down
+  double press_until_ = 0;  // a turn is given up at this game time
+  float turn_wanted_ = 0;   // degrees of right turn the press is for
+  float turned_ = 0;        // degrees turned since the press went down
   float last_yaw_ = 0;
-  double last_jump_ = -10;      // game time the hero was last seen thrown by a jump pad
+  double last_jump_ = -10;  // game time the hero was last seen thrown by a jump pad
   bool boosting_ = false;
   float boost_left_ = 0;
 

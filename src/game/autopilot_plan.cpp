@@ -14,20 +14,20 @@
 namespace {
 
 constexpr float gravity = 9.81f;
-constexpr float dt = 0.05f;             // seconds per rollout step
-constexpr float horizon = 2.4f;         // seconds rolled out
+constexpr float dt = 0.05f;      // seconds per rollout step
+constexpr float horizon = 2.4f;  // seconds rolled out
 constexpr int steps = int(horizon / dt);
-constexpr float hero_radius = 0.6f;     // the hero's footprint as a circle
-constexpr float spin_radius = 0.82f;    // the circle its corners sweep while it spins
+constexpr float hero_radius = 0.6f;                                 // the hero's footprint as a circle
+constexpr float spin_radius = 0.82f;                                // the circle its corners sweep while it spins
 constexpr float hero_half_width = 0.45f, hero_half_length = 0.65f;  // the hero's box
-constexpr float piece_margin = 0.1f;    // room kept from pieces, units
-constexpr float red_margin = 0.25f;     // red blocks are given a wider berth
-constexpr float touching = 0.5f;        // a piece this close to the hero's centre is already against it
+constexpr float piece_margin = 0.1f;                                // room kept from pieces, units
+constexpr float red_margin = 0.25f;                                 // red blocks are given a wider berth
+constexpr float touching = 0.5f;  // a piece this close to the hero's centre is already against it
 constexpr float hero_height = 0.5f;
-constexpr float step_up = 0.35f;        // a rise of floor the hero drives onto; higher is a wall
-constexpr std::size_t keep_first = 5;   // first headings tried with a second one after them
-constexpr float widest_heading = 80;    // degrees either side of straight ahead that plans may use
-constexpr float fall_limit = 8;         // a fall this far below the start ends the attempt
+constexpr float step_up = 0.35f;       // a rise of floor the hero drives onto; higher is a wall
+constexpr std::size_t keep_first = 5;  // first headings tried with a second one after them
+constexpr float widest_heading = 80;   // degrees either side of straight ahead that plans may use
+constexpr float fall_limit = 8;        // a fall this far below the start ends the attempt
 
 // Costs: falling off is worst; a red block may launch the hero; walls and blocks bump it.
 constexpr float cost_fall = 1e6f;
@@ -35,13 +35,13 @@ constexpr float cost_fall_per_second = 1e4f;
 constexpr float cost_red = 3e4f;
 constexpr float cost_wall = 3000;
 constexpr float cost_block = 2500;
-constexpr float cost_step = 3000;       // driving into a raised floor's side
-constexpr float cost_edge = 80;         // per second with the course's edge within a unit
-constexpr float cost_edge_near = 600;   // per second with the edge within reach of a wheel
+constexpr float cost_step = 3000;      // driving into a raised floor's side
+constexpr float cost_edge = 80;        // per second with the course's edge within a unit
+constexpr float cost_edge_near = 600;  // per second with the edge within reach of a wheel
 constexpr float cost_route = 40;       // per unit off the route, per second
-constexpr float reward_progress = 12;   // per unit along +z
-constexpr float cost_turn = 2.0f;       // per degree turned
-constexpr float cost_heading = 40;      // per 90 degrees off straight at the end
+constexpr float reward_progress = 12;  // per unit along +z
+constexpr float cost_turn = 2.0f;      // per degree turned
+constexpr float cost_heading = 40;     // per 90 degrees off straight at the end
 
 float wrap180(float a) {
   a = std::fmod(a + 180.0f, 360.0f);
@@ -152,8 +152,8 @@ autopilot::choice autopilot::plan() {
       const eng::vec2 d = s.pos - k.centre;
       const float du = std::clamp(glm::dot(d, k.axis_u), -k.half_u, k.half_u);
       const float dv = std::clamp(glm::dot(d, k.axis_v), -k.half_v, k.half_v);
-      return glm::length(s.pos - (k.centre + k.axis_u * du + k.axis_v * dv)) < touching &&
-             k.top > s.y + 0.05f && k.bottom < s.y + hero_height;
+      return glm::length(s.pos - (k.centre + k.axis_u * du + k.axis_v * dv)) < touching && k.top > s.y + 0.05f &&
+             k.bottom < s.y + hero_height;
     });
 
   route(s);
@@ -192,10 +192,12 @@ autopilot::choice autopilot::plan() {
                 s.yaw, best.yaw1, best.hold, best.yaw2, best.cost, rollout(s, s.yaw, horizon, s.yaw));
     for (const piece& k : pieces_)
       if (glm::length(k.centre - s.pos) < 3)
-        std::printf("   piece %s kind %d c %.2f %.2f top %.2f [%.2f %.2f] rate %.2f leg %.2f turned %.2f pred0.5 %.2f pred1 %.2f\n",
-                    k.obj ? k.obj->name().c_str() : "-", int(k.kind), k.centre.x, k.centre.y, k.top, k.stop.low, k.stop.high,
-                    k.stop.rate, k.stop.leg, k.stop.turned, k.stop.predict(0.5f, eng::game_time().time),
-                    k.stop.predict(1.0f, eng::game_time().time));
+        std::printf(
+            "   piece %s kind %d c %.2f %.2f top %.2f [%.2f %.2f] rate %.2f leg %.2f turned %.2f pred0.5 %.2f pred1 "
+            "%.2f\n",
+            k.obj ? k.obj->name().c_str() : "-", int(k.kind), k.centre.x, k.centre.y, k.top, k.stop.low, k.stop.high,
+            k.stop.rate, k.stop.leg, k.stop.turned, k.stop.predict(0.5f, eng::game_time().time),
+            k.stop.predict(1.0f, eng::game_time().time));
     tracing_ = true;
     rollout(s, best.yaw1, best.hold, best.yaw2);
     tracing_ = false;
@@ -314,8 +316,8 @@ float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw
     // Keep to the route: it knows the way through what lies beyond the horizon.
     if (grounded) cost += cost_route * std::fabs(pos.x - route_x(pos.y, pos.x)) * dt;
     if (tracing_ && i % 4 == 0)
-      std::printf("   t %.2f pos %.2f %.2f y %.2f u %.2f %.2f head %.1f gr %d cost %.0f\n", t, pos.x, pos.y, y, u.x, u.y,
-                  heading, grounded, cost);
+      std::printf("   t %.2f pos %.2f %.2f y %.2f u %.2f %.2f head %.1f gr %d cost %.0f\n", t, pos.x, pos.y, y, u.x,
+                  u.y, heading, grounded, cost);
     if (y < s.y - fall_limit) {
       cost += cost_fall + std::max(0.0f, horizon - t) * cost_fall_per_second;
       break;

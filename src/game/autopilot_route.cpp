@@ -15,13 +15,13 @@ constexpr float inf = std::numeric_limits<float>::infinity();
 constexpr float hero_half_width = 0.45f;
 constexpr float gravity = 9.81f;
 
-constexpr float cost_solid = 2000;     // a wall or block in the way, per cell
-constexpr float cost_red = 20000;      // a red block in the way, per cell
-constexpr float cost_moving = 250;     // a cell a moving piece sweeps: timing may let the hero through
+constexpr float cost_solid = 2000;  // a wall or block in the way, per cell
+constexpr float cost_red = 20000;   // a red block in the way, per cell
+constexpr float cost_moving = 250;  // a cell a moving piece sweeps: timing may let the hero through
 constexpr float cost_moving_red = 3000;
-constexpr float cost_edge_near = 60;   // the course's edge within half a unit
-constexpr float cost_edge_far = 8;     // within a unit
-constexpr float cost_side = 1.5f;      // per cell moved sideways
+constexpr float cost_edge_near = 60;     // the course's edge within half a unit
+constexpr float cost_edge_far = 8;       // within a unit
+constexpr float cost_side = 1.5f;        // per cell moved sideways
 constexpr float cost_off_centre = 0.3f;  // per unit off the middle of the course
 
 }  // namespace

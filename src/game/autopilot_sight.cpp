@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr float eye_height = 12;     // rays start this far above the hero and look straight down
+constexpr float eye_height = 12;  // rays start this far above the hero and look straight down
 constexpr float eye_reach = 40;
-constexpr float behind = 6;          // units of course kept behind the hero
+constexpr float behind = 6;  // units of course kept behind the hero
 constexpr eng::layer_mask piece_mask = eng::layer_bit(world_layers::blocks) | eng::layer_bit(world_layers::walls);
 
 int row_of(float z) { return int(std::floor(z / autopilot::cell_size)); }
@@ -90,8 +90,8 @@ void autopilot::scan_floor_row(int r) {
   const float z = row_z(r);
   for (int c = 0; c < columns; ++c) {
     cell& k = cells[std::size_t(c)];
-    auto hit = eng::physics::raycast({column_x(c), hero_y_ + eye_height, z}, {0, -1, 0}, eye_reach,
-                                     world_layers::ground_mask);
+    auto hit =
+        eng::physics::raycast({column_x(c), hero_y_ + eye_height, z}, {0, -1, 0}, eye_reach, world_layers::ground_mask);
     if (!hit) {
       k.kind = ground::none;
       continue;
@@ -121,7 +121,9 @@ void autopilot::add_piece(eng::object* o) {
     if (k.obj.get() == o) return;
   piece k;
   k.obj = o;
-  k.kind = o->compare_tag("blockRed") ? piece_kind::red : o->compare_tag("block") ? piece_kind::block : piece_kind::wall;
+  k.kind = o->compare_tag("blockRed") ? piece_kind::red
+           : o->compare_tag("block")  ? piece_kind::block
+                                      : piece_kind::wall;
   pieces_.push_back(k);
 }
 

@@ -28,10 +28,10 @@ class runtime;
 
 // One change of the primary pointer.
 struct replay_press {
-  long long frame = 0;  // the frame whose input latched it (the runtime's frame count during that frame)
-  long long step = 0;   // physics steps completed before that frame
-  bool down = true;     // went down (true) or up (false)
-  bool touch = true;    // a touch (finger 0) or the left mouse button
+  long long frame = 0;    // the frame whose input latched it (the runtime's frame count during that frame)
+  long long step = 0;     // physics steps completed before that frame
+  bool down = true;       // went down (true) or up (false)
+  bool touch = true;      // a touch (finger 0) or the left mouse button
   eng::vec2 position{0};  // screen pixels, origin top left
   bool operator==(const replay_press&) const = default;
 };
@@ -66,26 +66,26 @@ class replay : public eng::component {
   void visit(eng::field_visitor& v) override;
 
  private:
-  bool held_ = false;           // the pointer as last recorded
-  std::size_t next_ = 0;        // next press of log to feed
+  bool held_ = false;     // the pointer as last recorded
+  std::size_t next_ = 0;  // next press of log to feed
 };
 
 // The end of one attempt.
 struct attempt_result {
   int stage = 0;
   std::uint64_t seed = 0;
-  std::string outcome;     // "clear", "over" or "timeout"
-  double seconds = 0;      // game time from the start of the attempt to its end
-  double time_score = 0;   // the game's time-attack clock at the end
+  std::string outcome;    // "clear", "over" or "timeout"
+  double seconds = 0;     // game time from the start of the attempt to its end
+  double time_score = 0;  // the game's time-attack clock at the end
 };
 
 struct attempt_settings {
   int stage = 1;
-  double max_seconds = 300;                // game time before the attempt counts as a timeout
-  bool autopilot = false;                  // the autopilot drives
-  std::optional<replay_log> replay_from;   // feed these presses instead
-  bool record = false;                     // record the presses (read them from replay::instance->log)
-  std::function<void()> after_frame;       // runs after every frame
+  double max_seconds = 300;               // game time before the attempt counts as a timeout
+  bool autopilot = false;                 // the autopilot drives
+  std::optional<replay_log> replay_from;  // feed these presses instead
+  bool record = false;                    // record the presses (read them from replay::instance->log)
+  std::function<void()> after_frame;      // runs after every frame
 };
 
 // Plays one attempt in the current runtime, whose scene "game" has just been loaded and not yet run:

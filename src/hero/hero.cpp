@@ -213,8 +213,7 @@ void hero::on_frame() {
 
   if (bl_clear) return;
 
-  if (g->st_game() == en_game::game && bl_moveLock && eng::input().pointer_held() &&
-      !ui_pointerState::isPointerOnUI())
+  if (g->st_game() == en_game::game && bl_moveLock && eng::input().pointer_held() && !ui_pointerState::isPointerOnUI())
     bl_moveLock = false;
 
   if (g->st_play() == en_play::play && owner()->position().y < gameOverY) {
@@ -349,7 +348,8 @@ void hero::visit(eng::field_visitor& v) {
   v("clear_tx_timer", clear_tx_timer);
   v("currentSkin", currentSkin);
   v("ef_tail", ef_tail);
-  v.prop("boostTimer", [this] { return boostTimer(); }, [this](float t) { set_boostTimer(t); });
+  v.prop(
+      "boostTimer", [this] { return boostTimer(); }, [this](float t) { set_boostTimer(t); });
 
   v.op("reset", [this](const eng::args& a) {
     if (a.empty()) {

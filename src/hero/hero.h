@@ -30,28 +30,28 @@ class hero : public eng::component {
   static hero* instance;  // the one hero of the scene
 
   // --- drive constants ---
-  static constexpr float maxSpeed = 8;          // speed cap on the ground, units per second
-  static constexpr float accelSpeed = 20;       // drive force factor
-  static constexpr float turnAccelRatio = 0.4f; // drive factor while steering
-  static constexpr float maxTurnSpeed = 8;      // steering rate when a press starts, degrees per step
-  static constexpr float minTurnSpeed = 8;      // lowest steering rate, degrees per step
-  static constexpr float noMoveTime = 0.1f;     // seconds hanging still in the air before the stuck lift
-  static constexpr float stability = 0.2f;      // look-ahead of the self-righting torque
-  static constexpr float stableSpeed = 0.5f;    // strength of the self-righting torque
+  static constexpr float maxSpeed = 8;           // speed cap on the ground, units per second
+  static constexpr float accelSpeed = 20;        // drive force factor
+  static constexpr float turnAccelRatio = 0.4f;  // drive factor while steering
+  static constexpr float maxTurnSpeed = 8;       // steering rate when a press starts, degrees per step
+  static constexpr float minTurnSpeed = 8;       // lowest steering rate, degrees per step
+  static constexpr float noMoveTime = 0.1f;      // seconds hanging still in the air before the stuck lift
+  static constexpr float stability = 0.2f;       // look-ahead of the self-righting torque
+  static constexpr float stableSpeed = 0.5f;     // strength of the self-righting torque
 
   // --- scene data ---
-  int m_WhatIsGround = 0;                            // layer mask of the ground for the ground rays
-  std::vector<eng::ref<eng::object>> ar_groundCheck; // ray origins: 0 and 1 short rays, 2 the long ray
-  float boostTime = 3;                               // seconds of one boost; the cap of boostTimer
-  eng::ref<eng::object> box_skin;                    // parent of the skin model
-  eng::ref<eng::object> ef_boost;                    // active exactly while boosting
-  eng::ref<eng::object> ef_boost_aura;               // boost aura, scaled per skin
-  eng::ref<eng::object> ef_clear;                    // active during the clear drive
-  eng::ref<eng::particle_system> ef_boostTail;       // boost tail; lifetime follows the boost left
-  eng::ref<eng::particle_system> ef_smoke1;          // drift smoke, one particle per step while steering
+  int m_WhatIsGround = 0;                             // layer mask of the ground for the ground rays
+  std::vector<eng::ref<eng::object>> ar_groundCheck;  // ray origins: 0 and 1 short rays, 2 the long ray
+  float boostTime = 3;                                // seconds of one boost; the cap of boostTimer
+  eng::ref<eng::object> box_skin;                     // parent of the skin model
+  eng::ref<eng::object> ef_boost;                     // active exactly while boosting
+  eng::ref<eng::object> ef_boost_aura;                // boost aura, scaled per skin
+  eng::ref<eng::object> ef_clear;                     // active during the clear drive
+  eng::ref<eng::particle_system> ef_boostTail;        // boost tail; lifetime follows the boost left
+  eng::ref<eng::particle_system> ef_smoke1;           // drift smoke, one particle per step while steering
   eng::ref<eng::particle_system> ef_smoke2;
-  eng::template_ref ef_hitBottom;                    // landing effect (pooled)
-  eng::ref<eng::audio_source> sound_turn;            // steering sound; only its volume is set
+  eng::template_ref ef_hitBottom;          // landing effect (pooled)
+  eng::ref<eng::audio_source> sound_turn;  // steering sound; only its volume is set
 
   // --- run-time state ---
   eng::ref<eng::rigid_body> rigid;  // the hero's body

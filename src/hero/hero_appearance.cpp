@@ -53,5 +53,6 @@ void hero::checkEfSetup() {
   skin* s = currentSkin.get();
   ef_tail = s ? s->ef_tail.get() : nullptr;
   if (ef_tail && ef_boostTail) ef_boostTail->owner()->set_position(ef_tail->position());
-  if (s && ef_boost_aura && box_skin) ef_boost_aura->set_local_scale(eng::vec3(s->boostAuraSize * box_skin->local_scale().x));
+  if (s && ef_boost_aura && box_skin)
+    ef_boost_aura->set_local_scale(eng::vec3(s->boostAuraSize * box_skin->local_scale().x));
 }

@@ -8,11 +8,11 @@
 
 class skin : public eng::component {
  public:
-  eng::ref<eng::object> ef_tail;                 // tail effect, shown while not boosting; none: no tail
-  float boostAuraSize = 1;                       // boost aura scale for this model
-  float wheelSpeed = 6;                          // wheel spin, hundreds of degrees per second
-  std::vector<eng::ref<eng::object>> ar_wheel;   // the wheels
-  std::vector<eng::ref<eng::object>> ar_light;   // the lights
+  eng::ref<eng::object> ef_tail;                // tail effect, shown while not boosting; none: no tail
+  float boostAuraSize = 1;                      // boost aura scale for this model
+  float wheelSpeed = 6;                         // wheel spin, hundreds of degrees per second
+  std::vector<eng::ref<eng::object>> ar_wheel;  // the wheels
+  std::vector<eng::ref<eng::object>> ar_light;  // the lights
 
   // Deactivates every light (the message "lightOff" sent to a fresh clone).
   void lightOff();

@@ -61,7 +61,8 @@ TEST_P(clear_all, every_stage_within_three_seeds) {
 
 INSTANTIATE_TEST_SUITE_P(stages, clear_all, ::testing::Values(0, 1, 2, 3, 4),
                          [](const ::testing::TestParamInfo<int>& i) {
-                           return "stages_" + std::to_string(i.param * 10 + 1) + "_" + std::to_string(i.param * 10 + 10);
+                           return "stages_" + std::to_string(i.param * 10 + 1) + "_" +
+                                  std::to_string(i.param * 10 + 10);
                          });
 
 }  // namespace

@@ -91,8 +91,10 @@ TEST(replay, the_file_form_reads_back_and_rejects_other_text) {
   replay_log l;
   l.stage = 12;
   l.seed = 987654321;
-  l.presses = {{100, 82, true, true, {360, 960}}, {104, 86, false, true, {360, 960}},
-               {200, 166, true, false, {10.5f, 20.25f}}, {200, 166, false, false, {10.5f, 20.25f}}};
+  l.presses = {{100, 82, true, true, {360, 960}},
+               {104, 86, false, true, {360, 960}},
+               {200, 166, true, false, {10.5f, 20.25f}},
+               {200, 166, false, false, {10.5f, 20.25f}}};
   const std::optional<replay_log> r = replay_log::parse(l.to_text());
   ASSERT_TRUE(r);
   EXPECT_EQ(r->stage, 12);

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "engine/render/particle_system.h"
 #include "engine/assets/asset_store.h"
 #include "engine/assets/text_asset.h"
+#include "engine/render/particle_system.h"
 #include "src/skins/skin.h"
 #include "src/skins/skin_manager.h"
 #include "tests/hero/hero_fixture.h"

@@ -121,7 +121,7 @@ TEST_F(contacts, a_home_run_launches_and_ends_the_attempt_1_5_s_later_whatever_h
   EXPECT_NEAR(glm::length(body->velocity() - dv_of({0, 1000, -3000})), 0, 1e-2);
   h->reset();  // nothing cancels it
   body->set_use_gravity(false);
-  step(70);    // 1.42 s
+  step(70);  // 1.42 s
   EXPECT_EQ(g->st_play(), en_play::play);
   step(5);
   EXPECT_EQ(g->st_play(), en_play::over);
@@ -226,9 +226,8 @@ TEST_F(outcomes, the_revive_point_is_the_farthest_first_child_floor_not_under_st
     const char* expected;  // segment of the revive point afterwards, or "" for none
   };
   const row rows[] = {
-      {"start", 0, ""},        {"seg_start_2", 30, ""}, {"seg_a", 60, "seg_a"},
-      {"seg_b", 45, "seg_a"},  {"seg_a", 90, "seg_a"},   {"Goal", 120, "Goal"},
-      {"goal", 150, "Goal"},   {"seg_c", 180, "seg_c"},
+      {"start", 0, ""},       {"seg_start_2", 30, ""}, {"seg_a", 60, "seg_a"}, {"seg_b", 45, "seg_a"},
+      {"seg_a", 90, "seg_a"}, {"Goal", 120, "Goal"},   {"goal", 150, "Goal"},  {"seg_c", 180, "seg_c"},
   };
   // seg_a's second floor (z 90) is not a first child.
   for (const row& r : rows) floor_at({0, 0, r.z}, r.segment);
