@@ -10,15 +10,6 @@
 
 namespace {
 
-// Stages the autopilot does not clear yet within seeds 1-3 (its sliders and ball barrages in segments
-// 4.1 and 4.2): printed in the table as known hard, not failed. Any other stage not cleared fails.
-constexpr int known_hard[] = {46, 50};
-bool is_known_hard(int stage) {
-  for (int s : known_hard)
-    if (s == stage) return true;
-  return false;
-}
-
 struct clear_row {
   int stage = 0;
   int seed = 0;
@@ -47,14 +38,10 @@ TEST_P(clear_all, every_stage_within_three_seeds) {
     }
     char line[96];
     std::snprintf(line, sizeof line, "%5d  %4d  %8.2f\n", stage, row.seed, row.seconds);
-    table += row.seed ? line
-                      : std::to_string(stage) + "  not cleared (" + tried + " )" +
-                            (is_known_hard(stage) ? " known hard\n" : "\n");
+    table += row.seed ? line : std::to_string(stage) + "  not cleared (" + tried + " )\n";
     RecordProperty("stage_" + std::to_string(stage),
                    row.seed ? std::to_string(row.seed) + " " + std::to_string(row.seconds) : "none");
-    if (!is_known_hard(stage)) {
-      EXPECT_NE(row.seed, 0) << "stage " << stage << " not cleared with seeds 1-3:" << tried;
-    }
+    EXPECT_NE(row.seed, 0) << "stage " << stage << " not cleared with seeds 1-3:" << tried;
   }
   std::printf("%s", table.c_str());
 }
