@@ -31,23 +31,23 @@ void tween_handle::stop() {
 }
 
 tween_handle& tween_handle::on_complete(std::function<void()> fn) {
-  if (auto s = s_.lock(); s && !s->dead) s->spec.on_complete = std::move(fn);
+  if (auto s = s_.lock(); s && !s->dead) s->params.on_complete = std::move(fn);
   return *this;
 }
 
-tween_handle tween(object* o, tween_spec spec) {
+tween_handle tween(object* o, tween_params params) {
   if (!o) return {};
   if (!runtime::current()) {
     log("tween", "no runtime to run a tween on '", o->name(), "'");
     return {};
   }
-  return tween_manager::get().add(o, std::move(spec));
+  return tween_manager::get().add(o, std::move(params));
 }
 
 namespace {
 tween_handle shorthand(object* o, tween_property p, tween_axis a, vec3 to, float seconds, ease e, loop_type l,
                        int loops) {
-  tween_spec s;
+  tween_params s;
   s.property = p;
   s.axis = a;
   s.to = to;

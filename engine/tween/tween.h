@@ -47,7 +47,7 @@ std::span<const char* const> enum_names(loop_type);
 inline constexpr int loop_forever = -1;
 
 // Everything that describes one tween.
-struct tween_spec {
+struct tween_params {
   tween_property property = tween_property::position;
   tween_axis axis = tween_axis::all;
   vec3 to{0};          // target (Euler degrees for euler); for one axis, the component of that axis
@@ -82,7 +82,7 @@ class tween_handle {
 
 // Begins a tween on o in the current runtime. The start value is read now when there is no delay,
 // otherwise when the delay has run out. A null object gives a handle that is not running.
-tween_handle tween(object* o, tween_spec spec);
+tween_handle tween(object* o, tween_params params);
 
 // Shorthands: drive one local property to `to` over `seconds` per leg.
 tween_handle tween_local_position(object* o, vec3 to, float seconds, ease e = ease::out_quad,

@@ -24,8 +24,8 @@ vec3 read_value(const object* o, tween_property p) {
 // Writes the driven axes of v, keeping the others as they are now (Euler: as they were at the start,
 // because the angles read back from a rotation need not be the ones that were written).
 void write_value(object* o, const detail::tween_state& s, vec3 v) {
-  const int i = axis_index(s.spec.axis);
-  switch (s.spec.property) {
+  const int i = axis_index(s.params.axis);
+  switch (s.params.property) {
     case tween_property::position: {
       vec3 cur = o->local_position();
       if (i < 0)
@@ -64,9 +64,9 @@ float lerp_exact(float a, float b, float e) {
 
 // Reads the start value and works out the end value.
 void begin(detail::tween_state& s, const object* o) {
-  s.from = read_value(o, s.spec.property);
-  vec3 to = s.spec.relative ? s.from + s.spec.to : s.spec.to;
-  const int i = axis_index(s.spec.axis);
+  s.from = read_value(o, s.params.property);
+  vec3 to = s.params.relative ? s.from + s.params.to : s.params.to;
+  const int i = axis_index(s.params.axis);
   if (i >= 0) {
     // Only the driven axis moves: the others end where they began.
     vec3 only = s.from;
@@ -84,19 +84,19 @@ tween_manager::~tween_manager() = default;
 
 tween_manager& tween_manager::get() { return runtime::current()->service<tween_manager>(); }
 
-tween_handle tween_manager::add(object* o, tween_spec spec) {
+tween_handle tween_manager::add(object* o, tween_params params) {
   auto s = std::make_shared<detail::tween_state>();
   s->target.reset(o);
   s->born_frame = rt_->time().frame_count;
-  if (spec.loop == loop_type::none)
+  if (params.loop == loop_type::none)
     s->legs = 1;
-  else if (spec.loops < 0)
+  else if (params.loops < 0)
     s->legs = 0;
   else
-    s->legs = std::max(1, spec.loops);
-  s->spec = std::move(spec);
-  s->wait_left = s->spec.delay;
-  s->waiting = s->spec.delay > 0;
+    s->legs = std::max(1, params.loops);
+  s->params = std::move(params);
+  s->wait_left = s->params.delay;
+  s->waiting = s->params.delay > 0;
   if (!s->waiting) begin(*s, o);
   tweens_.push_back(s);
   return tween_handle(s);
@@ -163,7 +163,7 @@ void tween_manager::advance(detail::tween_state& s, object* o, double dt) {
     s.waiting = false;
     begin(s, o);
   }
-  const double d = s.spec.duration;
+  const double d = s.params.duration;
   bool finished = d <= 0;
   if (!finished) {
     s.t += dt;
@@ -179,14 +179,14 @@ void tween_manager::advance(detail::tween_state& s, object* o, double dt) {
     }
     finished = s.legs > 0 && s.leg >= s.legs;
   }
-  const bool ping_pong = s.spec.loop == loop_type::ping_pong;
+  const bool ping_pong = s.params.loop == loop_type::ping_pong;
   if (finished) {
     // The end value is written exactly: after an even number of ping-pong legs the start, else the target.
     const bool back_home = ping_pong && s.legs > 0 && s.legs % 2 == 0;
     write_value(o, s, back_home ? s.from : s.to);
     s.dead = true;
-    if (s.spec.on_complete) {
-      auto fn = std::move(s.spec.on_complete);
+    if (s.params.on_complete) {
+      auto fn = std::move(s.params.on_complete);
       fn();
     }
     return;
@@ -194,7 +194,7 @@ void tween_manager::advance(detail::tween_state& s, object* o, double dt) {
   const double u = s.t / d;
   // A backward ping-pong leg is the forward leg played in reverse time.
   const float forward = float(ping_pong && (s.leg % 2) == 1 ? 1 - u : u);
-  const float e = apply_ease(s.spec.curve, forward);
+  const float e = apply_ease(s.params.curve, forward);
   write_value(o, s,
               vec3{lerp_exact(s.from.x, s.to.x, e), lerp_exact(s.from.y, s.to.y, e), lerp_exact(s.from.z, s.to.z, e)});
 }

@@ -18,7 +18,7 @@ namespace detail {
 // One tween in flight.
 struct tween_state {
   ref<object> target;
-  tween_spec spec;
+  tween_params params;
   vec3 from{0}, to{0};    // values at the start and the end of an odd leg
   std::int64_t legs = 1;  // legs in all; 0: endless
   std::int64_t leg = 0;   // legs completed
@@ -41,7 +41,7 @@ class tween_manager : public system {
   static tween_manager& get();
 
   // Begins a tween on o (not null); see tween() in tween.h.
-  tween_handle add(object* o, tween_spec spec);
+  tween_handle add(object* o, tween_params params);
   // Stops every tween on o where it is; returns how many were stopped.
   int stop_all(const object* o);
   // Tweens on o still waiting or running.

@@ -55,8 +55,8 @@ void tween_sequence::visit(field_visitor& v) {
   v.prop("playing", [this] { return playing(); });
 }
 
-tween_spec tween_sequence::step(std::size_t i) const {
-  tween_spec s;
+tween_params tween_sequence::step(std::size_t i) const {
+  tween_params s;
   s.property = kinds[i];
   s.axis = entry(axes, i, tween_axis::all);
   s.to = entry(targets, i, vec3{0});
@@ -86,7 +86,7 @@ void tween_sequence::play() {
   // to game time whatever the frame rate.
   double offset = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    tween_spec s = step(i);
+    tween_params s = step(i);
     if (sequential) {
       const double own_delay = s.delay;
       s.delay = offset + own_delay;

@@ -52,7 +52,7 @@ class tween_sequence : public component {
 
  private:
   // The step's settings with the defaults of the lists it is missing from.
-  tween_spec step(std::size_t i) const;
+  tween_params step(std::size_t i) const;
   std::vector<tween_handle> running_;
 };
 

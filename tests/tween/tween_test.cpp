@@ -111,7 +111,7 @@ TEST_F(tweens, stop_tweens_leaves_the_object_where_it_is) {
   bool completed = false;
   auto h = eng::tween_local_position(o, {5, 5, 5}, 1.0f, ease::linear).on_complete([&] { completed = true; });
   eng::tween_local_scale(o, {3, 3, 3}, 1.0f);
-  eng::tween_spec delayed;
+  eng::tween_params delayed;
   delayed.to = vec3{9};
   delayed.delay = 2;
   eng::tween(o, delayed);
@@ -202,7 +202,7 @@ TEST_F(tweens, an_inactive_object_pauses_its_tweens) {
 
 TEST_F(tweens, delay_reads_the_start_when_it_runs_out_and_relative_adds) {
   eng::object* o = make({1, 0, 0});
-  eng::tween_spec s;
+  eng::tween_params s;
   s.axis = eng::tween_axis::x;
   s.to = vec3{10, 99, 99};
   s.relative = true;
@@ -238,7 +238,7 @@ TEST_F(tweens, a_tween_begun_during_a_frame_starts_counting_after_it) {
 TEST_F(tweens, euler_and_scale_reach_their_targets) {
   eng::object* o = make();
   o->set_local_euler({10, 0, 0});
-  eng::tween_spec yaw;
+  eng::tween_params yaw;
   yaw.property = eng::tween_property::euler;
   yaw.axis = eng::tween_axis::y;
   yaw.to = vec3{0, 90, 0};
