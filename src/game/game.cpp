@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/component_registry.h"
-#include "engine/core/field_access.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/singletons.h"
 #include "engine/platform/device_locale.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/render/light.h"
 #include "engine/render/world_bend.h"
 #include "src/audio/sound_manager.h"
 #include "src/camera/cam.h"
@@ -184,7 +184,7 @@ void game::setStageColor(int n) {
   }
   if (cam::instance) cam::instance->set_background(ar_stageColor[std::size_t(n)]);
   for (auto& l : ar_light)
-    if (l) eng::set_member(*l, "color", eng::value(ar_stageColor2[std::size_t(n)]));
+    if (eng::light* light = l ? l->get_component<eng::light>() : nullptr) light->color = ar_stageColor2[std::size_t(n)];
 }
 
 void game::resetAll() {

@@ -10,10 +10,6 @@
 #include "engine/core/template_ref.h"
 #include "src/game/game_states.h"
 
-namespace eng {
-class light;
-}
-
 class game : public eng::component {
  public:
   // --- class-level state (lives for the whole run, survives scene reloads) ---

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/device_locale.h"
+#include "engine/render/light.h"
 #include "engine/render/world_bend.h"
 #include "tests/game/game_fixture.h"
 
@@ -80,6 +81,12 @@ TEST_F(flow, reset_calls_in_order_and_keeps_the_states) {
   EXPECT_EQ(game_journal(), (strings{"map.reset", "hero.reset", "cam.reset", "bar 1", "hero.checkEfSetup"}));
   EXPECT_EQ(g->st_game(), en_game::game);
   EXPECT_EQ(camera->background, (eng::color{1, 0, 0, 1}));
+  // Chapter 2 recolours every listed light.
+  eng::object* lamp = rt.create("lamp");
+  auto* light = lamp->add_component<eng::light>();
+  g->ar_light = {eng::ref<eng::object>(lamp)};
+  g->setStageColor(2);
+  EXPECT_EQ(light->color, (eng::color{0, 0, 1, 1}));
 }
 
 TEST_F(flow, the_clock_stops_while_over_and_while_paused) {
