@@ -10,16 +10,12 @@
 #include <optional>
 #include <vector>
 
-#include "engine/assets/asset_store.h"
-#include "engine/assets/text_asset.h"
-#include "engine/core/field_access.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/input/input_system.h"
-#include "engine/prefs/pref_store.h"
 #include "src/game/autopilot.h"
 #include "src/game/game.h"
 #include "src/game/replay.h"
+#include "tests/support/stage_session.h"
 
 namespace {
 
@@ -35,38 +31,19 @@ double cpu_ms() {
 
 // A fresh game scene with the stage chosen and started, driving as `presses` says or by autopilot.
 struct session {
-  std::unique_ptr<eng::pref_store> store;
-  std::unique_ptr<eng::runtime> rt;
+  stage_session scene{seed};
+  eng::runtime* rt = &scene.rt();
 
   explicit session(const std::optional<replay_log>& presses) {
-    static const bool roots = [] {
-      eng::set_asset_root(BD_SOURCE_ASSETS);
-      eng::add_asset_search_root(BD_GENERATED_ASSETS);
-      eng::set_template_lookup(&eng::template_at);
-      eng::set_log_quiet(true);
-      return true;
-    }();
-    (void)roots;
-    store = eng::open_pref_store(":memory:");
-    eng::set_prefs(store.get());
-    rt = std::make_unique<eng::runtime>();
-    rt->service<eng::input_system>();
-    rt->random().reseed(seed);
-    rt->set_scene_builder(eng::build_scene);
-    rt->load_scene_now("game");
     // The start of an attempt as play_attempt does it, without its loop: the benchmark steps frames.
     attempt_settings s;
     s.stage = stage;
     s.max_seconds = 0;
     s.autopilot = !presses;
     s.replay_from = presses;
-    play_attempt(*rt, s);
+    scene.play(s);
     if (autopilot::instance) autopilot::instance->on = !presses;
     if (presses && replay::instance) replay::instance->play(*presses);
-  }
-  ~session() {
-    rt.reset();
-    eng::set_prefs(nullptr);
   }
   bool running() const {
     return game::instance && game::instance->st_game() == en_game::game && game::instance->st_play() == en_play::play;

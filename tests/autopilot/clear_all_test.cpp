@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/autopilot/stage_session.h"
+#include "tests/support/stage_session.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/physics/rigid_body.h"
 #include "src/game/game.h"
 #include "src/hero/hero.h"
-#include "tests/autopilot/stage_session.h"
+#include "tests/support/stage_session.h"
 
 namespace {
 
