@@ -51,3 +51,6 @@ void skin_manager::visit(eng::field_visitor& v) {
   v.prop("skinCount", [] { return int(catalogue().size()); });
   v.op("code", [](int n) { return code(n); });
 }
+
+// Time skins are not in the catalogue's rules yet: nothing to grant.
+void skin_manager::rewardTimeSkin() {}

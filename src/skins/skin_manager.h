@@ -17,6 +17,9 @@ class skin_manager : public eng::component {
   static void load();
   // The code of skin number n as text; empty when n is outside the catalogue.
   static std::string code(int n);
+  // Grants the current time skin after its rewarded video was watched to the end; its waiting time
+  // starts again.
+  virtual void rewardTimeSkin();
 
   void on_create() override;
   void on_destroy() override;
