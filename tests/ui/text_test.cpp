@@ -38,7 +38,8 @@ TEST(text_wrap, breaks_at_blanks_between_cjk_characters_and_inside_overlong_word
       {"Watch\na video", 200, "Watch\na video"},           // written breaks stay
       {"Contre-la-montre", 50, "Contr\ne-la-\nmontr\ne"},  // a word wider than the line
       {"타임 어택", 30, "타임\n어택"},
-      {"탭하여 시작", 20, "탭하\n여\n시작"},  // Hangul breaks between any two syllables too
+      {"탭하여 시작", 20, "탭하\n여\n시작"},                  // an overlong Korean word breaks by syllables
+      {"연결을 확인해 주세요", 80, "연결을 확인해\n주세요"},  // Korean otherwise breaks between words
       {"最高记录", 20, "最高\n记录"},
       {"ネットワーク。接続", 40, "ネット\nワーク。\n接続"},  // the prolonged sound mark and 。 never start a line
       {"新記録！", 30, "新記\n録！"},
