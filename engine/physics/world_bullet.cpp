@@ -76,6 +76,7 @@ void erase_value(std::vector<T*>& v, T* x) {
 physics_world::impl::impl() {
   gCalculateCombinedFrictionCallback = mean_friction;
   gCalculateCombinedRestitutionCallback = mean_restitution;
+  detail::install_edge_filter();
   // Box pairs use the general convex algorithm: its contact points persist between steps and start
   // just before the boxes touch, so a resting or sliding pair does not flicker in and out of contact
   // (Bullet's box-box detector forgets its points each step and sees penetration only).
@@ -380,6 +381,7 @@ void physics_world::impl::rebuild(body_rec& b) {
     b.bt->setUserIndex(detail::role_body);
     b.bt->setFlags(b.bt->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     b.bt->setActivationState(DISABLE_DEACTIVATION);
+    b.bt->setCollisionFlags(b.bt->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     if (b.settings.kinematic) {
       b.kinematic_velocity = b.start_velocity;
       b.kinematic_angular_velocity = b.start_angular_velocity;

@@ -111,6 +111,10 @@ struct pair_filter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Contacts of dynamic bodies with the rims of static boxes' top faces act as contacts with the faces,
+// so that boxes laid edge to edge make a flat floor (edges_bullet.cpp). Dynamic bodies ask for it.
+void install_edge_filter();
+
 }  // namespace detail
 
 struct physics_world::impl final : placement_watcher {
