@@ -192,6 +192,9 @@ struct physics_world::impl final : placement_watcher {
   // Records new contact pairs and trigger entries of the last step (contacts_bullet.cpp).
   void find_contacts();
   void dispatch_events();
+  // Takes a dynamic body's speed into a piece that cannot give way off it when they start touching.
+  void settle_approach(const detail::collider_rec* a, const detail::collider_rec* b,
+                       const std::vector<contact_point>& contacts);
 
   // --- lookups from Bullet objects ---
   // The collider of a Bullet object and child index (a body's compound child), or null.
