@@ -171,6 +171,7 @@ void physics_world::remove_collider(collider& c) {
   collider_rec* r = impl_->rec(c);
   if (!r) return;
   impl_->unplace(*r);
+  impl_->unwatch(*r);
   if (r->queued) erase_value(impl_->queue, r);
   auto& v = impl_->colliders;
   const std::size_t i = r->slot;
@@ -222,8 +223,10 @@ void physics_world::remove_body(rigid_body& b) {
   b.velocity_ = velocity(b);
   b.angular_velocity_ = angular_velocity(b);
   impl_->remove_from_world(*r);
+  impl_->unwatch(*r);
   // Its colliders become static or join a body further up.
   for (collider_rec* m : r->members) {
+    impl_->unwatch(*m);
     m->shape.shape.reset();
     m->body = nullptr;
     m->placed = false;
@@ -509,12 +512,16 @@ void physics_world::impl::placement_changed(object& o) {
 }
 
 void physics_world::impl::watch(collider_rec& c) {
+  if (c.watched) return;
+  c.watched = true;
   detail::watched& w = watched[c.obj];
   w.colliders.push_back(&c);
   c.obj->set_watcher(this);
 }
 
 void physics_world::impl::unwatch(collider_rec& c) {
+  if (!c.watched) return;
+  c.watched = false;
   auto it = watched.find(c.obj);
   if (it == watched.end()) return;
   erase_value(it->second.colliders, &c);
@@ -529,7 +536,7 @@ void physics_world::impl::watch(body_rec& b) {
 
 void physics_world::impl::unwatch(body_rec& b) {
   auto it = watched.find(b.obj);
-  if (it == watched.end()) return;
+  if (it == watched.end() || it->second.body != &b) return;
   it->second.body = nullptr;
   release(b.obj, it->second);
 }

@@ -55,6 +55,7 @@ struct collider_rec {
   body_rec* body = nullptr;  // the body it is part of; null: static
   bool placed = false;       // its Bullet presence exists
   bool queued = false;       // waits to be (re)placed
+  bool watched = false;      // listed in impl::watched under its object
   collider_settings settings;
   vec3 scale{1};            // signed scale its shape was built with
   mat4 frame{1};            // its object's matrix in the body frame (a body's member)
