@@ -34,6 +34,9 @@ float farthest_below(const eng::object& o) {
 }
 
 drive_result clear_drive(float shift_after, int frames) {
+  // Other tests of this program point the assets elsewhere; a session reads the shipped ones.
+  eng::set_asset_root(BD_SOURCE_ASSETS);
+  eng::clear_template_cache();
   stage_session session(5);
   EXPECT_TRUE(session.loaded());
   eng::runtime& rt = session.rt();

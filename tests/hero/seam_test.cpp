@@ -87,6 +87,9 @@ float depth_below_floor(const hero& h) {
 }
 
 TEST(floor_seams, driving_straight_along_every_sheet_meets_no_tilted_floor) {
+  // Other tests of this program point the assets elsewhere; a session reads the shipped ones.
+  eng::set_asset_root(BD_SOURCE_ASSETS);
+  eng::clear_template_cache();
   stage_session session(7);
   ASSERT_TRUE(session.loaded());
   eng::runtime& rt = session.rt();
