@@ -13,6 +13,11 @@
 #include <memory>
 #include <thread>
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "app/engine_window.h"
 #include "app/screen_capture.h"
 #include "app/script_output.h"
@@ -57,6 +62,29 @@ void catch_stop_signals(bool on) {
 
 // The exit status of a run ended by a signal, as a shell reports it.
 int signal_status() { return 128 + g_signal.load(); }
+
+// Feeds the lines of standard input to the runner. The stream library retries a read that a signal
+// interrupts, so the wait for the next line polls and looks at the stop flag in between.
+void run_standard_input(script_runner& runner) {
+  std::string pending;
+  char chunk[4096];
+  while (!g_stop && !runner.stopped()) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&p, 1, 50);
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) continue;
+    const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    pending.append(chunk, std::size_t(got));
+    for (std::size_t nl; !g_stop && (nl = pending.find('\n')) != std::string::npos;) {
+      const std::string line = pending.substr(0, nl);
+      pending.erase(0, nl + 1);
+      runner.run_line(line);
+    }
+  }
+  if (!g_stop && !pending.empty()) runner.run_line(pending);
+}
 
 std::string default_asset_root() {
   std::error_code ec;
@@ -277,7 +305,7 @@ int run_app(const app_options& o, std::ostream& out) {
       s.stop = [] { return g_stop.load(); };
       script_runner runner(rt, out, s);
       if (o.script == "-") {
-        runner.run(std::cin);
+        run_standard_input(runner);
       } else if (std::ifstream file(o.script); file) {
         runner.run(file);
       } else {

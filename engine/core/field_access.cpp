@@ -344,7 +344,7 @@ class member_visitor final : public field_visitor {
     if (act_ == action::get) out = get();
     if (act_ == action::set && set) {
       (*set)(*in_);
-      ok = true;
+      ok = refused.empty();
     }
   }
   void operation(std::string_view name, function_ref<value(const args&)> fn) override {
@@ -352,15 +352,18 @@ class member_visitor final : public field_visitor {
     kind = member_kind::operation;
     if (act_ == action::call) {
       out = fn(*args_);
-      ok = true;
+      ok = refused.empty();
     }
   }
+  bool checks_arguments() const override { return act_ == action::set || act_ == action::call; }
+  void refuse_arguments(std::string why) override { refused = std::move(why); }
 
   member_kind kind = member_kind::none;
   field_ref fref{};
   value out;
   bool ok = false;
   bool settable = false;
+  std::string refused;  // why the arguments did not fit, when they did not
 
  private:
   std::string_view name_;
@@ -772,14 +775,17 @@ access_result access_set(std::string_view expr, const value& v) {
   }
   member_kind kind = member_kind::none;
   bool ok = false, settable = false;
+  std::string refused;
   for_components(*o, first, [&](component& comp) {
     member_visitor mv(last.name, member_visitor::action::set, &v);
     comp.visit(mv);
     kind = mv.kind;
     ok = mv.ok;
     settable = mv.settable;
+    refused = std::move(mv.refused);
     return kind != member_kind::none;
   });
+  if (!refused.empty()) return fail("cannot set '" + where + "': " + refused);
   if (kind == member_kind::none) return fail("unknown field '" + last.name + "' on '" + c.where + "'");
   if (kind == member_kind::operation) return fail("'" + where + "' is an operation");
   if (kind == member_kind::property && !settable) return fail("'" + where + "' is read-only");
@@ -797,9 +803,18 @@ access_result access_call(std::string_view expr, const args& a) {
   if (last.is_index) return fail("'" + std::string(expr) + "' names no operation");
   object* o = follow(c);
   if (!o) return fail("'" + c.where + "' is not an object");
-  auto r = call_member(*o, last.name, a, c.obj ? c.first : nullptr);
-  if (!r) return fail("unknown operation '" + last.name + "' on '" + c.where + "'");
-  return success(std::move(*r));
+  std::optional<value> out;
+  std::string refused;
+  for_components(*o, c.obj ? c.first : nullptr, [&](component& comp) {
+    member_visitor v(last.name, member_visitor::action::call, nullptr, &a);
+    comp.visit(v);
+    if (v.kind == member_kind::operation) out = std::move(v.out);
+    refused = std::move(v.refused);
+    return v.kind != member_kind::none;
+  });
+  if (!refused.empty()) return fail("'" + c.where + "." + last.name + "': " + refused);
+  if (!out) return fail("unknown operation '" + last.name + "' on '" + c.where + "'");
+  return success(std::move(*out));
 }
 
 object* access_object(std::string_view expr, std::string* error) {

@@ -165,6 +165,36 @@ TEST_F(exe, a_locale_option_sets_the_language_of_the_texts) {
   EXPECT_NE(r.out, fr.out);
 }
 
+TEST_F(exe, stage_numbers_outside_the_accepted_range_are_refused_everywhere) {
+  auto r = run("--headless --prefs :memory:",
+               "call @game.changeStage -2147483648\n"
+               "call @game.changeStage 1001\n"
+               "set @game.currentStage 2147483647\n"
+               "expect @game.currentStage == 1\n"
+               "call @map.getMapPool -2147483648\n"
+               "call @map.getMapPool 2147483647\n"
+               "pref_set bestStage int -2147483648\n"
+               "expect @game.bestStage == 1\n"
+               "pref_set bestStage int 0\n"
+               "expect @game.bestStage == 1\n"
+               "pref_set bestStage int 20\n"
+               "set @game.bestStage 99999\n"
+               "expect @game.bestStage == 20\n"
+               "call @game.changeStage -1000\n"
+               "expect @game.currentStage == -1000\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, (std::vector<std::string>{
+                       R"({"expect":"@game.currentStage == 1","ok":true,"value":1})",
+                       R"({"call":"@map.getMapPool","value":0})",
+                       R"({"call":"@map.getMapPool","value":0})",
+                       R"({"expect":"@game.bestStage == 1","ok":true,"value":1})",
+                       R"({"expect":"@game.bestStage == 1","ok":true,"value":1})",
+                       R"({"expect":"@game.bestStage == 20","ok":true,"value":20})",
+                       R"({"expect":"@game.currentStage == -1000","ok":true,"value":-1000})",
+                   }));
+  EXPECT_NE(r.err.find("stage -2147483648 is outside -1000..1000"), std::string::npos) << r.err;
+}
+
 // Runs bumpdrive in the background, sends it `sig` after a second, and returns its exit status.
 int status_after_signal(const std::string& args, const char* sig, const std::string& feed = {}) {
   const std::string cmd = "sh -c '" + feed + std::string(BD_BUMPDRIVE_EXE) + " " + args +
