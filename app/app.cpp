@@ -22,6 +22,7 @@
 #include "app/screen_capture.h"
 #include "app/script_output.h"
 #include "app/script_runner.h"
+#include "app/shared_objects.h"
 #include "app/window_backend.h"
 #include "engine/assets/asset_store.h"
 #include "engine/assets/text_asset.h"
@@ -232,6 +233,7 @@ int run_app(const app_options& o, std::ostream& out) {
   // Headless runs stay silent and repeatable: no audio device whose timing follows the wall clock.
   if (!window) eng::set_default_audio_backend(eng::audio_backend_kind::null);
   eng::set_template_lookup(&eng::template_at);
+  register_shared_objects();
 
   // A headless run leaves the player's progress alone unless it names a store.
   const std::string pref_path = !o.prefs.empty() ? o.prefs : o.headless ? ":memory:" : eng::default_pref_path();

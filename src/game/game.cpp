@@ -48,15 +48,17 @@ void setup_stage_bar(int stage) {
 
 int game::bestStage() const {
   const int v = eng::prefs().get_int(pref_keys::best_stage, pref_keys::best_stage_default);
-  if (v >= 1 && stage_in_range(v)) return v;
+  if (stage_in_range(v)) return v;
   // An edited or damaged store: play from the first stage, and say so once per value.
   static int logged = 0;
-  if (v != logged) eng::log("game", "stored bestStage ", v, " is no stage; using ", pref_keys::best_stage_default);
+  if (v != logged)
+    eng::log("game", "stored bestStage ", v, " is outside ", stage_min, "..", stage_max, "; using ",
+             pref_keys::best_stage_default);
   logged = v;
   return pref_keys::best_stage_default;
 }
 void game::set_bestStage(int v) {
-  if (v < 1 || !stage_in_range(v)) return eng::log("game", "bestStage ", v, " is no stage; not stored");
+  if (!stage_in_range(v)) return eng::log("game", "bestStage ", v, " is outside ", stage_min, "..", stage_max, "; not stored");
   eng::prefs().set_int(pref_keys::best_stage, v);
 }
 

@@ -175,7 +175,7 @@ TEST_F(exe, stage_numbers_outside_the_accepted_range_are_refused_everywhere) {
                "call @map.getMapPool 2147483647\n"
                "pref_set bestStage int -2147483648\n"
                "expect @game.bestStage == 1\n"
-               "pref_set bestStage int 0\n"
+               "pref_set bestStage int 1001\n"
                "expect @game.bestStage == 1\n"
                "pref_set bestStage int 20\n"
                "set @game.bestStage 99999\n"
