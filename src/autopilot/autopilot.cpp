@@ -1,8 +1,12 @@
 #include "src/autopilot/autopilot.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/component_registry.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/singletons.h"
@@ -18,7 +22,50 @@ autopilot* autopilot::instance = nullptr;
 namespace {
 // A turn stops once the heading is this close to the target: each further step would turn 8 degrees.
 constexpr float close_enough = 4;
+
+// Pinned: the hero has stayed within this many units of one point for this many seconds.
+constexpr float pin_radius = 0.5f;
+constexpr double pin_time = 1.5;
+// An escape turns to the best heading away from the present one, then drives straight on for a
+// moment before planning again.
+constexpr double escape_drive = 0.5;
+
+// A setting within [lo, hi]; the default for a value that is not a number.
+float within(float v, float lo, float hi, float fallback) {
+  return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
+}
 }  // namespace
+
+autopilot* autopilot::attach() {
+  if (instance) return instance;
+  if (!hero::instance) return nullptr;
+  return hero::instance->owner()->add_component<autopilot>();
+}
+
+namespace {
+// `@autopilot` in a script attaches the autopilot on first use.
+const bool made_on_first_use = [] {
+  eng::set_singleton_maker("autopilot", [] { return static_cast<eng::component*>(autopilot::attach()); });
+  return true;
+}();
+}  // namespace
+
+void autopilot::read_settings() {
+  auto report = [&](bool bad, std::uint8_t bit, const char* name, float v, float used) {
+    if (!bad) {
+      bad_settings_ &= std::uint8_t(~bit);
+    } else if (!(bad_settings_ & bit)) {
+      bad_settings_ |= bit;
+      eng::log("autopilot", name, " ", v, " is out of range: using ", used);
+    }
+  };
+  look_ = within(look_ahead, look_ahead_min, look_ahead_max, 28);
+  report(look_ != look_ahead, 1, "look_ahead", look_ahead, look_);
+  plan_interval_ = within(plan_interval, 0, plan_interval_max, 0.1f);
+  report(plan_interval_ != plan_interval, 2, "plan_interval", plan_interval, plan_interval_);
+  rays_ = std::clamp(rays_per_frame, 0, rays_per_frame_max);
+  report(rays_ != rays_per_frame, 4, "rays_per_frame", float(rays_per_frame), float(rays_));
+}
 
 void autopilot::on_create() {
   instance = this;
@@ -47,6 +94,38 @@ void autopilot::press(bool down) {
 }
 
 void autopilot::on_frame() {
+  const auto t0 = std::chrono::steady_clock::now();
+  drive();
+  frame_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+bool autopilot::pinned(double now) {
+  const eng::vec3 p = hero::instance->owner()->position();
+  const eng::vec2 at{p.x, p.z};
+  if (pin_since_ < 0 || glm::length(at - pin_centre_) > pin_radius) {
+    pin_centre_ = at;
+    pin_since_ = now;
+    return false;
+  }
+  return now - pin_since_ >= pin_time;
+}
+
+void autopilot::escape(double now) {
+  ++escapes;
+  const choice c = plan(true);
+  const float turn = std::fmod(c.yaw1 - yaw() + 720.0f, 360.0f);
+  if (trace) std::printf("pinned at t %.2f z %.2f x %.2f: escape turn %.0f\n", now, pin_centre_.y, pin_centre_.x, turn);
+  target_yaw = c.yaw1;
+  turn_wanted_ = turn;
+  turned_ = 0;
+  last_yaw_ = yaw();
+  press_until_ = now + 1.0;
+  press(true);
+  escape_until_ = now + escape_drive;
+  pin_since_ = now;  // watched afresh from where it is now
+}
+
+void autopilot::drive() {
   game* g = game::instance;
   hero* h = hero::instance;
   const bool driving =
@@ -54,8 +133,11 @@ void autopilot::on_frame() {
   if (!driving) {
     if (pressing) press(false);
     started_ = false;
+    pin_since_ = -1;
+    escape_until_ = 0;
     return;
   }
+  read_settings();
   look();
   const double now = eng::game_time().time;
   const eng::vec3 v = h->rigid->velocity();
@@ -84,9 +166,15 @@ void autopilot::on_frame() {
     if (turn_wanted_ - turned_ < close_enough || now > press_until_) press(false);
     return;
   }
+  // Held in place with the drive on: turn away from whatever holds the hero and try again.
+  if (pinned(now)) {
+    escape(now);
+    return;
+  }
+  if (now < escape_until_) return;
   // A turn about a tilted up axis would roll the hero over: wait until it stands level again.
   if (now < next_plan_ || h->owner()->up().y < 0.94f) return;
-  next_plan_ = now + plan_interval;
+  next_plan_ = now + plan_interval_;
   const choice c = plan();
   const float turn = std::fmod(c.yaw1 - yaw() + 720.0f, 360.0f);
   if (turn >= close_enough && turn <= 360 - close_enough) {
@@ -105,9 +193,12 @@ void autopilot::visit(eng::field_visitor& v) {
   v("plan_interval", plan_interval);
   v("rays_per_frame", rays_per_frame);
   v("trace", trace);
-  v("pressing", pressing);
-  v("target_yaw", target_yaw);
-  v("plan_cost", plan_cost);
-  v("plans", plans);
-  v("presses", presses);
+  // What it decided: read-only.
+  v.prop("pressing", [this] { return pressing; });
+  v.prop("target_yaw", [this] { return target_yaw; });
+  v.prop("plan_cost", [this] { return plan_cost; });
+  v.prop("plans", [this] { return plans; });
+  v.prop("presses", [this] { return presses; });
+  v.prop("escapes", [this] { return escapes; });
+  v.prop("frame_ms", [this] { return frame_ms; });
 }

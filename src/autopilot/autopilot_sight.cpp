@@ -2,6 +2,7 @@
 // standing on the course, found by a rolling scan and then followed frame by frame.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
@@ -64,29 +65,30 @@ float autopilot::swing::predict(float t, double now) const {
   return from_low ? low + span * e : high - span * e;
 }
 
-const autopilot::cell* autopilot::floor_at(float x, float z) const {
-  const int c = int(std::floor((x - x_min) / cell_size));
-  if (c < 0 || c >= columns) return nullptr;
-  auto it = floor_.find(row_of(z));
-  return it == floor_.end() ? nullptr : &it->second[std::size_t(c)];
-}
-
 void autopilot::look() {
   const eng::object* h = hero::instance->owner();
   const eng::vec3 p = h->position();
   hero_y_ = p.y;
   const int first = row_of(p.z - behind);
-  const int last = row_of(p.z + look_ahead);
+  const int last = row_of(p.z + look_);
+  if (!started_) {
+    floor_id_.fill(std::numeric_limits<int>::min());
+    floor_low_ = first - 4;
+  }
   if (!started_ || next_floor_row_ < first) next_floor_row_ = first;
   started_ = true;
+  // Rows fall behind for good; the ring holds every row from there to the farthest look.
+  floor_low_ = std::max(floor_low_, first - 4);
+  if (next_floor_row_ < floor_low_) next_floor_row_ = floor_low_;
   for (; next_floor_row_ <= last; ++next_floor_row_) scan_floor_row(next_floor_row_);
-  floor_.erase(floor_.begin(), floor_.lower_bound(first - 4));
   scan_pieces();
   follow_pieces();
 }
 
 void autopilot::scan_floor_row(int r) {
-  row& cells = floor_[r];
+  const std::size_t slot = std::size_t(r) & (floor_slots - 1);
+  floor_id_[slot] = r;
+  row& cells = floor_[slot];
   const float z = row_z(r);
   for (int c = 0; c < columns; ++c) {
     cell& k = cells[std::size_t(c)];
@@ -105,9 +107,9 @@ void autopilot::scan_floor_row(int r) {
 void autopilot::scan_pieces() {
   const eng::vec3 p = hero::instance->owner()->position();
   const int first = row_of(p.z - 2);
-  const int rows = std::max(1, int((look_ahead + 2) / cell_size));
+  const int rows = std::max(1, int((look_ + 2) / cell_size));
   const int cells = rows * columns;
-  for (int i = 0; i < rays_per_frame; ++i) {
+  for (int i = 0; i < rays_; ++i) {
     scan_cursor_ = (scan_cursor_ + 1) % cells;
     const int r = first + scan_cursor_ / columns;
     const int c = scan_cursor_ % columns;
