@@ -173,6 +173,19 @@ class autopilot : public eng::component {
   choice plan(bool escaping = false);
   float rollout(const start_state& s, float yaw1, float hold, float yaw2) const;
 
+  // Inland cells: every cell within inland_reach cells of them is solid floor, so no point within
+  // 1.2 units of a point in them is off the course (the rollouts' edge test needs no look there).
+  static constexpr int inland_reach = 3;
+  void mark_inland(const start_state& s);
+  bool inland(eng::vec2 p) const {
+    const float fc = (p.x - x_min) * (1 / cell_size);
+    if (!(fc >= 0 && fc < float(columns)) || !(std::fabs(p.y) < 1e8f)) return false;
+    const int r = row_index(p.y) - inland_first_;
+    return r >= 0 && r < inland_rows_ && inland_[std::size_t(r) * columns + std::size_t(fc)];
+  }
+  int inland_first_ = 0, inland_rows_ = 0;
+  std::vector<std::uint8_t> inland_, inland_solid_, inland_row_;
+
   // route (autopilot_route.cpp): the best corridor through the course seen ahead, as an x for each
   // row, found backwards from the far end over a grid of what each cell costs to drive through.
   void route(const start_state& s);

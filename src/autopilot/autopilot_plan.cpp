@@ -170,6 +170,7 @@ autopilot::choice autopilot::plan(bool escaping) {
     });
 
   route(s);
+  mark_inland(s);
 
   // Headings reachable with right turns of whole steps, within reach of straight ahead.
   std::vector<float> headings;
@@ -220,6 +221,37 @@ autopilot::choice autopilot::plan(bool escaping) {
     tracing_ = false;
   }
   return best;
+}
+
+void autopilot::mark_inland(const start_state& s) {
+  // Rows from well behind the hero (a bump may throw it back) to the last row seen.
+  constexpr int reach = inland_reach;
+  inland_first_ = row_index(s.pos.y) - 24;
+  inland_rows_ = std::max(0, next_floor_row_ - inland_first_);
+  const int rows = inland_rows_ + 2 * reach, cols = columns + 2 * reach;
+  // Solid cells, with a border of `reach` cells round the strip (outside it nothing is solid).
+  inland_solid_.assign(std::size_t(rows * cols), 0);
+  for (int r = 0; r < rows; ++r) {
+    const float z = (float(inland_first_ - reach + r) + 0.5f) * cell_size;
+    for (int c = reach; c < columns + reach; ++c)
+      inland_solid_[std::size_t(r * cols + c)] =
+          solid(floor_at(x_min + (float(c - reach) + 0.5f) * cell_size, z)) ? 1 : 0;
+  }
+  // Solid across `reach` cells either way: a running minimum along each row, then down each column.
+  inland_row_.assign(std::size_t(rows * columns), 0);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      std::uint8_t all = 1;
+      for (int d = 0; d <= 2 * reach && all; ++d) all = inland_solid_[std::size_t(r * cols + c + d)];
+      inland_row_[std::size_t(r * columns + c)] = all;
+    }
+  inland_.assign(std::size_t(inland_rows_ * columns), 0);
+  for (int r = 0; r < inland_rows_; ++r)
+    for (int c = 0; c < columns; ++c) {
+      std::uint8_t all = 1;
+      for (int d = 0; d <= 2 * reach && all; ++d) all = inland_row_[std::size_t((r + d) * columns + c)];
+      inland_[std::size_t(r * columns + c)] = all;
+    }
 }
 
 float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw2) const {
@@ -314,7 +346,8 @@ float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw
       // is good to a few tenths of a unit, and less while spinning).
       const float near = turning ? 0.7f : 0.45f, far = turning ? 1.2f : 0.9f;
       bool at_near = false, at_far = false;
-      for (int a = 0; a < 8 && !at_near; ++a) {
+      const bool far_from_edges = inland(next);
+      for (int a = 0; a < 8 && !at_near && !far_from_edges; ++a) {
         const eng::vec2 o = round[std::size_t(a)];
         at_near = !solid(floor_at(next.x + o.x * near, next.y + o.y * near));
         at_far = at_far || !solid(floor_at(next.x + o.x * far, next.y + o.y * far));
