@@ -1,9 +1,9 @@
 #include "src/autopilot/autopilot.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
@@ -94,9 +94,10 @@ void autopilot::press(bool down) {
 }
 
 void autopilot::on_frame() {
-  const auto t0 = std::chrono::steady_clock::now();
+  // Processor time, so that other programs on the machine do not count.
+  const std::clock_t t0 = std::clock();
   drive();
-  frame_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  frame_ms = double(std::clock() - t0) * 1000.0 / CLOCKS_PER_SEC;
 }
 
 bool autopilot::pinned(double now) {

@@ -51,7 +51,7 @@ class autopilot : public eng::component {
   int plans = 0;          // plans made
   int presses = 0;        // presses made
   int escapes = 0;        // turns away from a piece that held the hero in place
-  double frame_ms = 0;    // wall time of its own work in the last frame, milliseconds
+  double frame_ms = 0;    // processor time of its own work in the last frame, milliseconds
 
   void on_create() override;
   void on_frame() override;
@@ -136,6 +136,9 @@ class autopilot : public eng::component {
   static constexpr std::size_t floor_slots = 256;  // more than the rows from behind the hero to the farthest look
   std::array<row, floor_slots> floor_{};
   std::array<int, floor_slots> floor_id_{};
+  std::array<std::uint32_t, floor_slots> solid_bits_{};  // columns of each row with floor under them
+  // Whether a piece at cell (r, c) could meet the hero: the row is not seen yet, or floor is near.
+  bool near_floor(int r, int c) const;
   int floor_low_ = 0;       // rows below this are forgotten
   int next_floor_row_ = 0;  // first row not scanned yet
   bool started_ = false;
@@ -199,7 +202,9 @@ class autopilot : public eng::component {
   std::vector<float> cost_grid_;  // what each cell of the route grid costs
   drive_model model_;
   mutable bool tracing_ = false;
-  std::vector<std::vector<predicted_piece>> ahead_;  // pieces predicted at each rollout step
+  std::vector<std::vector<predicted_piece>> ahead_;   // pieces predicted at each rollout step, by z
+  std::vector<float> ahead_reach_;                    // the farthest reach along z of a piece of each step
+  mutable std::vector<const predicted_piece*> near_;  // a rollout step's pieces within reach
   double next_plan_ = 0;
   double press_until_ = 0;  // a turn is given up at this game time
   float turn_wanted_ = 0;   // degrees of right turn the press is for

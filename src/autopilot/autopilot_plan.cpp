@@ -169,6 +169,16 @@ autopilot::choice autopilot::plan(bool escaping) {
              k.bottom < s.y + hero_height;
     });
 
+  // Each step's pieces sorted along the course, with the farthest reach among them, so that a
+  // rollout looks only at those near it.
+  ahead_reach_.assign(std::size_t(steps), 0);
+  for (std::size_t i = 0; i < ahead_.size(); ++i) {
+    std::sort(ahead_[i].begin(), ahead_[i].end(),
+              [](const predicted_piece& a, const predicted_piece& b) { return a.centre.y < b.centre.y; });
+    for (const predicted_piece& q : ahead_[i])
+      ahead_reach_[i] = std::max(ahead_reach_[i], q.half_u + q.half_v + spin_radius + red_margin);
+  }
+
   route(s);
   mark_inland(s);
 
@@ -389,8 +399,21 @@ float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw
     if (i >= steps) continue;
     const float radius = turning ? spin_radius : hero_radius;
     const eng::vec2 fwd = facing(), side(fwd.y, -fwd.x);
-    for (const predicted_piece& q : ahead_[std::size_t(i)]) {
-      if (std::fabs(q.centre.y - pos.y) > q.half_u + q.half_v + spin_radius + red_margin) continue;
+    // The pieces within reach along the course, from the step's list sorted by z, taken in the order
+    // they were seen (a bump changes the speed the next one meets).
+    const std::vector<predicted_piece>& step_pieces = ahead_[std::size_t(i)];
+    const float within = ahead_reach_[std::size_t(i)];
+    std::vector<const predicted_piece*>& near = near_;
+    near.clear();
+    for (auto it = std::lower_bound(step_pieces.begin(), step_pieces.end(), pos.y - within,
+                                    [](const predicted_piece&q, float z) { return q.centre.y < z; });
+         it != step_pieces.end() && it->centre.y <= pos.y + within; ++it)
+      if (std::fabs(it->centre.y - pos.y) <= it->half_u + it->half_v + spin_radius + red_margin) near.push_back(&*it);
+    if (near.size() > 1)
+      std::sort(near.begin(), near.end(),
+                [](const predicted_piece* a, const predicted_piece* b) { return a->id < b->id; });
+    for (const predicted_piece* qp : near) {
+      const predicted_piece& q = *qp;
       if (q.top < y + 0.05f || q.bottom > y + hero_height) continue;
       const float margin = q.kind == piece_kind::red ? red_margin : piece_margin;
       const eng::vec2 d = pos - q.centre;

@@ -90,6 +90,8 @@ void autopilot::scan_floor_row(int r) {
   floor_id_[slot] = r;
   row& cells = floor_[slot];
   const float z = row_z(r);
+  std::uint32_t& bits = solid_bits_[slot];
+  bits = 0;
   for (int c = 0; c < columns; ++c) {
     cell& k = cells[std::size_t(c)];
     auto hit =
@@ -98,10 +100,25 @@ void autopilot::scan_floor_row(int r) {
       k.kind = ground::none;
       continue;
     }
+    bits |= 1u << c;
     k.top = hit->point.y;
     const eng::object* o = hit->object;
     k.kind = o->compare_tag("boost") ? ground::boost : o->compare_tag("jump") ? ground::jump : ground::floor;
   }
+}
+
+bool autopilot::near_floor(int r, int c) const {
+  // Within `near` cells of a solid cell, or a row not seen yet.
+  constexpr int near = 4;
+  std::uint32_t rows = 0;
+  for (int k = r - near; k <= r + near; ++k) {
+    const std::size_t slot = std::size_t(k) & (floor_slots - 1);
+    if (k < floor_low_ || k >= next_floor_row_ || floor_id_[slot] != k) return true;
+    rows |= solid_bits_[slot];
+  }
+  const std::uint32_t band = (1u << (2 * near + 1)) - 1;  // columns c - near .. c + near
+  const std::uint32_t around = c >= near ? band << (c - near) : band >> (near - c);
+  return (rows & around) != 0;
 }
 
 void autopilot::scan_pieces() {
@@ -113,6 +130,8 @@ void autopilot::scan_pieces() {
     scan_cursor_ = (scan_cursor_ + 1) % cells;
     const int r = first + scan_cursor_ / columns;
     const int c = scan_cursor_ % columns;
+    // Void far from any floor holds nothing the hero could meet: no need to look there.
+    if (!near_floor(r, c)) continue;
     auto hit = eng::physics::raycast({column_x(c), p.y + eye_height, row_z(r)}, {0, -1, 0}, eye_reach, piece_mask);
     if (hit) add_piece(hit->object);
   }
