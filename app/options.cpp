@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "src/autopilot/model_player.h"
+
 namespace app {
 
 namespace {
@@ -98,6 +100,10 @@ bool parse_options(const std::vector<std::string>& args, app_options& o, std::st
       if (!take(o.replay)) return false;
     } else if (name == "--record") {
       if (!take(o.record)) return false;
+    } else if (name == "--model-player") {
+      if (!take(v)) return false;
+      o.model_player = model_player::skill_named(v);
+      if (!o.model_player) return bad(v, "a skill (novice, average, expert or 0..1)");
     } else if (name == "--seed") {
       if (!take(v)) return false;
       std::uint64_t s = 0;
@@ -129,6 +135,10 @@ bool parse_options(const std::vector<std::string>& args, app_options& o, std::st
       return false;
     }
   }
+  if (o.model_player && (o.autopilot || !o.replay.empty())) {
+    error = "--model-player drives by itself: not with --autopilot or --replay";
+    return false;
+  }
   return true;
 }
 
@@ -145,6 +155,7 @@ std::string usage() {
          "  --screenshot FILE --at SECONDS          write a PNG once SECONDS have run\n"
          "  --frames N | --seconds T                bounded run (after the script, if any)\n"
          "  --stage N [--seed S] [--autopilot | --replay FILE] [--record FILE]   play one stage\n"
+         "  --model-player SKILL   with --stage: a model of a human player drives (novice, average, expert, 0..1)\n"
          "exit status: 0; 1 when an expect failed or an until timed out; 2 on errors\n";
 }
 

@@ -28,6 +28,7 @@ struct app_options {
   bool autopilot = false;
   std::string replay;
   std::string record;
+  std::optional<float> model_player;  // whole-stage mode: a model of a human at this skill drives (0 novice .. 1 expert)
   bool help = false;
 };
 

@@ -126,11 +126,55 @@ void autopilot::escape(double now) {
   pin_since_ = now;  // watched afresh from where it is now
 }
 
-void autopilot::drive() {
+bool autopilot::can_drive() const {
   game* g = game::instance;
   hero* h = hero::instance;
-  const bool driving =
-      on && g && h && h->rigid && g->st_game() == en_game::game && g->st_play() == en_play::play && !h->bl_clear;
+  return g && h && h->rigid && g->st_game() == en_game::game && g->st_play() == en_play::play && !h->bl_clear;
+}
+
+float autopilot::turn_rate() { return hero::maxTurnSpeed / eng::game_time().fixed_delta; }
+
+void autopilot::see() {
+  read_settings();
+  look();
+  hero* h = hero::instance;
+  const double now = eng::game_time().time;
+  if (h->rigid->velocity().y > 3) {
+    if (const cell* c = floor_at(h->owner()->position().x, h->owner()->position().z);
+        c && c->kind == ground::jump && now - last_jump_ > 0.5)
+      last_jump_ = now;
+  }
+  boosting_ = h->bl_boost;
+  boost_left_ = h->boostTimer();
+}
+
+float autopilot::suggest_turn() {
+  hero* h = hero::instance;
+  const double now = eng::game_time().time;
+  const bool held = pinned(now);
+  if (held) {
+    ++escapes;
+    pin_since_ = now;
+  } else if (h->owner()->up().y < 0.94f) {
+    return 0;  // a turn about a tilted up axis would roll the hero over
+  }
+  const choice c = plan(held);
+  const float turn = std::fmod(c.yaw1 - yaw() + 720.0f, 360.0f);
+  if (turn < close_enough || turn > 360 - close_enough) return 0;
+  target_yaw = c.yaw1;
+  return turn;
+}
+
+void autopilot::drive() {
+  if (lent) {
+    if (!can_drive()) {
+      started_ = false;
+      pin_since_ = -1;
+    }
+    return;
+  }
+  hero* h = hero::instance;
+  const bool driving = on && can_drive();
   if (!driving) {
     if (pressing) press(false);
     started_ = false;
@@ -138,19 +182,10 @@ void autopilot::drive() {
     escape_until_ = 0;
     return;
   }
-  read_settings();
-  look();
+  // A throw from a jump pad is plain to see (the hero shoots up from a pad); the boost shows on the
+  // hero and in the boost bar.
+  see();
   const double now = eng::game_time().time;
-  const eng::vec3 v = h->rigid->velocity();
-  // A throw from a jump pad is plain to see: the hero shoots up from a pad.
-  if (v.y > 3) {
-    if (const cell* c = floor_at(h->owner()->position().x, h->owner()->position().z);
-        c && c->kind == ground::jump && now - last_jump_ > 0.5)
-      last_jump_ = now;
-  }
-  // The boost shows on the hero and in the boost bar.
-  boosting_ = h->bl_boost;
-  boost_left_ = h->boostTimer();
 
   if (h->bl_moveLock) {
     // A locked hero waits for a press: a short tap releases it.

@@ -53,6 +53,19 @@ class autopilot : public eng::component {
   int escapes = 0;        // turns away from a piece that held the hero in place
   double frame_ms = 0;    // processor time of its own work in the last frame, milliseconds
 
+  // --- eyes and judgement lent to another driver (the model player) ---
+  // While lent, the autopilot neither drives nor forgets what it saw: the other driver calls these.
+  bool lent = false;
+  // Whether the hero is in play and can be driven.
+  bool can_drive() const;
+  // One frame of sight: call every frame while the hero can be driven.
+  void see();
+  // Plans now and says how many degrees of right turn to make (0: straight on is best). A hero held
+  // in place is noticed here too and gets a turn away.
+  float suggest_turn();
+  // Degrees the hero turns per second while the press is held.
+  static float turn_rate();
+
   void on_create() override;
   void on_frame() override;
   void on_destroy() override;

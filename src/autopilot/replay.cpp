@@ -12,6 +12,7 @@
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
 #include "src/autopilot/autopilot.h"
+#include "src/autopilot/model_player.h"
 #include "src/game/game.h"
 #include "src/game/tut_manager.h"
 #include "src/hero/hero.h"
@@ -256,7 +257,7 @@ attempt_result play_attempt(eng::runtime& rt, const attempt_settings& s) {
   }
 
   // The autopilot first, then the replay: the order they take their frames in is always the same.
-  if (s.autopilot && !s.replay_from) autopilot::attach();
+  if ((s.autopilot || s.model_skill) && !s.replay_from) autopilot::attach();
   replay* rec = s.record || s.replay_from ? replay::attach() : replay::instance;
   if (rec) {
     rec->log = replay_log{};
@@ -268,6 +269,11 @@ attempt_result play_attempt(eng::runtime& rt, const attempt_settings& s) {
     eng::log("replay", "no replay component in the scene: the attempt is neither recorded nor replayed");
   }
   if (autopilot::instance) autopilot::instance->on = s.autopilot && !s.replay_from;
+  model_player* model = s.model_skill && !s.replay_from ? model_player::attach() : model_player::instance;
+  if (model) {
+    model->skill = s.model_skill.value_or(model->skill);
+    model->on = s.model_skill && !s.replay_from;
+  }
 
   const double start = rt.time().time;
   for (;;) {
@@ -286,6 +292,7 @@ attempt_result play_attempt(eng::runtime& rt, const attempt_settings& s) {
     frame();
   }
   if (autopilot::instance) autopilot::instance->on = false;
+  if (model) model->on = false;
   if (rec) rec->recording = false;
   r.seconds = rt.time().time - start;
   r.time_score = g->timeScore;

@@ -93,6 +93,7 @@ struct attempt_settings {
   int stage = 1;
   double max_seconds = 300;               // game time before the attempt counts as a timeout
   bool autopilot = false;                 // the autopilot drives
+  std::optional<float> model_skill;       // a model player of this skill drives (0 novice .. 1 expert)
   std::optional<replay_log> replay_from;  // feed these presses instead
   bool record = false;                    // record the presses (read them from replay::instance->log)
   std::function<void()> after_frame;      // runs after every frame
