@@ -14,6 +14,7 @@ void material::visit(field_visitor& v) {
   v("texture", texture);
   v("unlit", unlit);
   v("shininess", shininess);
+  v("side", side);
 }
 
 int material::texture_id() const {
