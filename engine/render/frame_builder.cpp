@@ -204,7 +204,9 @@ void frame_builder::add_pass(const render_world& world, const camera& cam, const
   float ylo = 1e30f, yhi = -1e30f;  // world heights of the surfaces in view within reach
   if (shadowed) {
     const vec3 L = out.lights[0].direction;
-    lv = glm::lookAtLH(vec3(0), L, std::fabs(L.y) > 0.99f ? vec3_forward : vec3_up);
+    // The map's rows run along the view, so that the stretch in front of the camera fills it.
+    const vec3 along = fwd - L * glm::dot(fwd, L);
+    lv = glm::lookAtLH(vec3(0), L, glm::length(along) > 0.05f ? glm::normalize(along) : vec3_forward);
   }
 
   for (const mesh_renderer* m : world.meshes()) {
@@ -231,11 +233,12 @@ void frame_builder::add_pass(const render_world& world, const camera& cam, const
     if (mat) {
       inst.albedo = to_vec4(mat->albedo);
       inst.emission = vec4(mat->emission.r, mat->emission.g, mat->emission.b,
-                           mat->unlit ? -1.0f : std::clamp(mat->shininess, 0.0f, 1.0f));
+                           mat->unlit ? -1.0f - std::max(0.0f, mat->edge_fade) : std::clamp(mat->shininess, 0.0f, 1.0f));
       key.texture = mat->texture_id();
       if (mat->side.a > 0) inst.side = vec4(mat->side.r, mat->side.g, mat->side.b, 1);
     }
-    key.mirrored = glm::determinant(glm::mat3(model)) < 0;
+    // Drawing the inside winds the faces the other way round, as a mirror does.
+    key.mirrored = (glm::determinant(glm::mat3(model)) < 0) != (mat && mat->inside);
     key.fine = bend && needs_fine(m->mesh, model);
     key.blended = inst.albedo.a < 0.999f;
     bucket& bk = bucket_for(key.blended ? blended_ : opaque_, key);
@@ -247,8 +250,8 @@ void frame_builder::add_pass(const render_world& world, const camera& cam, const
 
   if (shadowed) {
     // An orthographic box seen from the light, fitted to the part of the view within reach that holds
-    // surfaces: the view's slice out to `reach`, cut down to the bounds of what is drawn there. Its
-    // size moves in steps of 4 units and its centre in whole texels, so that shadows do not crawl.
+    // surfaces: the view's slice out to `reach`, cut to the heights of what is drawn there. Its size
+    // moves in steps of 4 units and its centre in whole texels, so that shadows do not crawl.
     const float t = std::tan(glm::radians(std::clamp(cam.fov, 1.0f, 179.0f)) * 0.5f);
     const float aspect = float(pass.viewport.w) / float(pass.viewport.h);
     std::array<vec3, 8> corner;
@@ -283,17 +286,17 @@ void frame_builder::add_pass(const render_world& world, const camera& cam, const
       for (const vec3& c : corner) take(c);
     const int map_size = std::clamp(s.shadow_map_size, 16, 4096);
     const float step = 4;
-    const float R = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y) * 0.5f / step) * step;
-    const float texel = 2 * R / float(map_size);
-    const float cx = std::floor((lo.x + hi.x) * 0.5f / texel) * texel;
-    const float cy = std::floor((lo.y + hi.y) * 0.5f / texel) * texel;
+    const float rx = std::ceil((hi.x - lo.x) * 0.5f / step) * step, ry = std::ceil((hi.y - lo.y) * 0.5f / step) * step;
+    const float tx = 2 * rx / float(map_size), ty = 2 * ry / float(map_size);
+    const float cx = std::floor((lo.x + hi.x) * 0.5f / tx) * tx;
+    const float cy = std::floor((lo.y + hi.y) * 0.5f / ty) * ty;
     // Casters up to 30 units toward the light from the nearest surface still throw onto it.
     const float z0 = std::floor(lo.z - 30), depth = std::ceil(hi.z + 1) - z0;
     const mat4 light_view = glm::translate(mat4(1), vec3(-cx, -cy, -z0)) * lv;
-    const mat4 light_proj = glm::orthoLH_NO(-R, R, -R, R, 0.0f, depth);
+    const mat4 light_proj = glm::orthoLH_NO(-rx, rx, -ry, ry, 0.0f, depth);
     pass.shadow.enabled = true;
     pass.shadow.light_view_proj = light_proj * light_view;
-    pass.shadow.texel = texel;
+    pass.shadow.texel = std::max(tx, ty);
     pass.shadow.map_size = map_size;
     pass.shadow.soft = s.soft_shadows;
     pass.shadow.fill = vec3(cam.background.r, cam.background.g, cam.background.b) * s.shadow_fill;
@@ -303,7 +306,7 @@ void frame_builder::add_pass(const render_world& world, const camera& cam, const
       const mat4& model = o->world_matrix();
       const sphere b = bounds(model, primitive_mesh(m->mesh).radius, bend);
       const vec3 p = vec3(light_view * vec4(b.c, 1));
-      if (std::fabs(p.x) > R + b.r || std::fabs(p.y) > R + b.r || p.z < -b.r || p.z > depth + b.r) continue;
+      if (std::fabs(p.x) > rx + b.r || std::fabs(p.y) > ry + b.r || p.z < -b.r || p.z > depth + b.r) continue;
       mesh_batch key;
       key.mesh = m->mesh;
       key.fine = bend && needs_fine(m->mesh, model);

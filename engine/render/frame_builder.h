@@ -14,7 +14,7 @@ namespace eng {
 struct render_settings {
   vec3 ambient{0.42f, 0.44f, 0.5f};  // light everywhere when the scene has no ambient light
   float shadow_distance = 45;        // shadows fall this far in front of the camera, units
-  int shadow_map_size = 768;         // pixels along each side of the shadow map
+  int shadow_map_size = 1024;        // pixels along each side of the shadow map
   int max_directional_lights = 4;
   int max_point_lights = 8;  // the nearest to the first camera are used
   bool shadows = true;       // the sun's shadow map (off: every camera draws without it)

@@ -17,7 +17,7 @@ namespace eng {
 struct mesh_instance {
   mat4 model{1};                 // object to world, mirroring included
   vec4 albedo{1};                // rgba
-  vec4 emission{0, 0, 0, 0.2f};  // rgb added light; w: shininess 0..1, or -1 for unlit
+  vec4 emission{0, 0, 0, 0.2f};  // rgb added light; w: shininess 0..1, or -1 - edge fade for unlit
   vec4 side{0};                  // rgb colour of faces that do not look up; a 0: they take the albedo
 };
 
