@@ -33,6 +33,7 @@ class camera : public component {
   int depth = 0;                            // draw order among cameras, lowest first
   camera_clear clear_flags = camera_clear::color;
   bool shadows = true;  // casters throw the first directional light's shadow
+  bool sky = false;     // clearing the colour draws a gradient sky from `background`, with fog into it
 
   void visit(field_visitor& v) override;
   void on_enable() override;

@@ -189,7 +189,7 @@ void frame_builder::add_pass(const render_world& world, const camera& cam, const
   pass.view = cam.view_matrix();
   pass.projection = cam.projection(float(pass.viewport.w) / float(pass.viewport.h));
   pass.eye = co->position();
-  if (s.sky_and_fog && cam.clear_flags == camera_clear::color) pass.sky = sky_for(cam.background, s);
+  if (s.sky_and_fog && cam.sky && cam.clear_flags == camera_clear::color) pass.sky = sky_for(cam.background, s);
   const quat q = co->rotation();
   pass.right = q * vec3_right;
   pass.up = q * vec3_up;

@@ -21,7 +21,7 @@ struct render_settings {
   bool soft_shadows = true;  // filtered shadow lookups (off: one lookup, hardware-filtered)
   bool post_aa = true;       // an edge-smoothing pass over the finished 3D picture
   int msaa_samples = 0;      // samples per pixel of a multisampled target (0 or 1: none)
-  bool sky_and_fog = true;   // a vertical gradient sky from each camera's background, fog into it
+  bool sky_and_fog = true;   // the gradient sky and fog of cameras that ask for them
   float sky_top_lift = 0.35f;       // the zenith: the background this far toward white
   float sky_below = 0.45f;          // straight down: the background times this (the void reads darker)
   float fog_start = 30, fog_end = 80;  // fog begins and is thickest at these depths in front of the eye, units
