@@ -25,6 +25,8 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_system.h"
+#include "engine/platform/game_services_client.h"
+#include "engine/platform/network.h"
 #include "engine/prefs/pref_store.h"
 #include "src/game/replay.h"
 
@@ -173,6 +175,8 @@ int run_app(const app_options& o, std::ostream& out) {
   const std::string pref_path = !o.prefs.empty() ? o.prefs : o.headless ? ":memory:" : eng::default_pref_path();
   std::unique_ptr<eng::pref_store> store = eng::open_pref_store(pref_path);
   eng::set_prefs(store.get());
+  eng::set_scores_path(eng::scores_path_beside(pref_path));
+  eng::network::set_offline(o.offline);
 
   int status = 0;
   {
@@ -185,7 +189,12 @@ int run_app(const app_options& o, std::ostream& out) {
     eng::log("app", "seed ", seed);
 
     rt.set_scene_builder([](const std::string& name, eng::object& root) { return eng::build_scene(name, root); });
-    const std::string scene = !o.scene.empty() ? o.scene : eng::asset_exists("scenes/game.json") ? "game" : "demo";
+    // The window starts through the splash; headless runs start in the game unless asked for it.
+    const bool splash = (window || o.splash) && o.stage == 0 && !replay_from && eng::asset_exists("scenes/splash.json");
+    const std::string scene = !o.scene.empty() ? o.scene
+                              : splash                               ? "splash"
+                              : eng::asset_exists("scenes/game.json") ? "game"
+                                                                      : "demo";
     if (!rt.load_scene_now(scene)) eng::log("app", "starting with an empty scene");
 
     if (o.stage != 0 || replay_from) {

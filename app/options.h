@@ -29,6 +29,8 @@ struct app_options {
   std::string replay;
   std::string record;
   bool help = false;
+  bool splash = false;   // a headless run starts in the splash scene (the window always does)
+  bool offline = false;  // the device reports no network reachable
 };
 
 // Reads the arguments after the program name ("--opt value" or "--opt=value"); false with `error`.
