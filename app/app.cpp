@@ -27,6 +27,7 @@
 #include "engine/input/input_system.h"
 #include "engine/platform/game_services_client.h"
 #include "engine/platform/network.h"
+#include "engine/platform/offerwall_provider.h"
 #include "engine/prefs/pref_store.h"
 #include "src/game/replay.h"
 
@@ -195,6 +196,8 @@ int run_app(const app_options& o, std::ostream& out) {
                               : splash                               ? "splash"
                               : eng::asset_exists("scenes/game.json") ? "game"
                                                                       : "demo";
+    // The offer wall shows by itself only in runs that launch as the player's do.
+    eng::offerwall_provider::set_auto_connect(scene == "splash");
     if (!rt.load_scene_now(scene)) eng::log("app", "starting with an empty scene");
 
     if (o.stage != 0 || replay_from) {

@@ -37,7 +37,9 @@ void native_screens::begin_frame() {
   native_screen* top = open_.back();
   if (in.back_pressed()) {
     top->back();
-  } else if (in.pointer_released()) {
+  } else if (in.pointer_pressed()) {
+    // Controls act as the finger comes down: the page clears the input below, so its release is
+    // never seen (and never reaches the game either).
     top->tap(in.pointer_position(), int(size.x), int(size.y));
   }
   // The page is modal: nothing of this frame's pointer reaches the game.

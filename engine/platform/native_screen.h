@@ -1,7 +1,7 @@
 #pragma once
 // The full-screen pages the platform services show of their own (a rewarded clip, an offer-wall
 // placement, leaderboards): drawn over everything else and modal, so while one is open the game
-// sees no pointer and no back key. Taps and the back key go to the page on top.
+// sees no pointer and no back key. Presses and the back key go to the page on top.
 #include <vector>
 
 #include "engine/core/math.h"
@@ -16,7 +16,7 @@ class native_screen {
   virtual ~native_screen() = default;
   // Draws the page on a width x height screen, pixels, origin top left.
   virtual void paint(draw2d& d, int width, int height) = 0;
-  // A tap released at `p` (screen pixels) on a width x height screen.
+  // A press at `p` (screen pixels) on a width x height screen.
   virtual void tap(vec2 p, int width, int height) = 0;
   // The back key; pages close on it unless they say otherwise.
   virtual void back() {}

@@ -14,6 +14,7 @@ BD_REGISTER_COMPONENT(offerwall_provider);
 
 namespace {
 offerwall_service* g_replacement = nullptr;
+bool g_auto_connect = false;
 double now() { return runtime::current()->time().unscaled_time; }
 }  // namespace
 
@@ -94,14 +95,18 @@ screen_rect offerwall_provider::dismiss_rect(int width, int height) {
   return {float(width) - 88 - 32, 56, 88, 88};
 }
 
+void offerwall_provider::set_auto_connect(bool on) { g_auto_connect = on; }
+bool offerwall_provider::auto_connect() { return g_auto_connect; }
+
 void offerwall_provider::on_create() {
+  connect_by_itself = g_auto_connect;
   set_singleton("offerwall_provider", this);
   runtime::current()->keep_across_loads(owner());
 }
 
 void offerwall_provider::on_frame() {
   // Connects by itself once a network has been reachable for connect_delay seconds.
-  if (!connected && !connect_due_) {
+  if (connect_by_itself && !connected && !connect_due_) {
     if (!the_network().reachable()) {
       online_since_ = -1;
     } else if (online_since_ < 0) {
@@ -151,6 +156,7 @@ void offerwall_provider::visit(field_visitor& v) {
   v("connect_delay", connect_delay);
   v("content_latency", content_latency);
   v("hold_content", hold_content);
+  v("connect_by_itself", connect_by_itself);
   v("content", content);
   v("connected", connected);
   v("shown", shown);

@@ -27,6 +27,7 @@ class offerwall_provider : public component, public offerwall_service, public na
   float connect_delay = 1.5f;    // seconds from start (or from the network coming back) to connect success
   float content_latency = 0.8f;  // seconds from a request to its content
   bool hold_content = false;     // content comes only through make_ready
+  bool connect_by_itself = false;  // connects after connect_delay (set from auto_connect() when made)
   std::string content = "services/offerwall.json";
 
   // --- state, for automation ---
@@ -43,6 +44,11 @@ class offerwall_provider : public component, public offerwall_service, public na
   void make_ready(const std::string& name);
   // Raises connect success again (a reconnection).
   void reconnect();
+  // Whether providers made from now on connect by themselves (default false: tests and headless runs
+  // that do not launch through the splash never see the wall unless they ask; the app turns it on
+  // for runs that start with the splash).
+  static void set_auto_connect(bool on);
+  static bool auto_connect();
   // The dismiss control on a width x height screen.
   static screen_rect dismiss_rect(int width, int height);
 

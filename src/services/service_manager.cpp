@@ -31,6 +31,7 @@ void service_manager::gs_init() {
     eng::game_services_sdk().initialise();
     return;
   }
+  ++errorPopups;
   if (pop_message::instance) pop_message::instance->open(localStr::getStr("error_network"));
 }
 
@@ -90,6 +91,7 @@ void service_manager::open_native_achievement() {
 
 void service_manager::visit(eng::field_visitor& v) {
   v("reports", reports);
+  v.prop("errorPopups", [this] { return errorPopups; });
   v.op("gs_init", [this] { gs_init(); });
   v.op("gs_isInited", [this] { return gs_isInited(); });
   v.op("getLeaderBoardCode", [](int n) { return getLeaderBoardCode(n); });

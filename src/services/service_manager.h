@@ -11,6 +11,7 @@ class service_manager : public eng::component {
  public:
   static service_manager* instance;  // set at the start step, not at creation
   std::vector<std::string> reports;  // "board=score" for every report asked for, in order (sent or not)
+  int errorPopups = 0;               // times gs_init opened the "error_network" pop-up
 
   // With any network: asks the client to sign in. Without: the "error_network" pop-up instead.
   void gs_init();
