@@ -104,7 +104,11 @@ void ads_provider::close_video() {
   video_.stop();
   native_screens::get().close(this);
   const std::string unit = showing_unit_;
-  events_.at(now(), [this, unit] { hidden.raise(unit); });
+  const bool earned = reward_given_;
+  events_.at(now(), [this, unit, earned] {
+    if (earned) received_reward.raise(unit, reward_label, reward_amount);
+    hidden.raise(unit);
+  });
 }
 
 void ads_provider::on_create() {
@@ -115,12 +119,10 @@ void ads_provider::on_create() {
 void ads_provider::on_frame() {
   if (showing) {
     video_.tick(game_time().unscaled_delta);
-    // Watched to the end: the reward is earned; the page stays until the player closes it.
+    // Watched to the end: the reward is earned; it is handed over as the player closes the page.
     if (video_.finished() && !reward_given_) {
       reward_given_ = true;
       ++rewards;
-      const std::string unit = showing_unit_;
-      events_.at(now(), [this, unit] { received_reward.raise(unit, reward_label, reward_amount); });
     }
   }
   events_.run(now());

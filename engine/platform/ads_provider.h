@@ -2,7 +2,7 @@
 // The local advertising service: behaves from the game's side as a real one does. It starts a little
 // after initialise, loads a rewarded video in a while (or fails to: no network, no fill), and shows it
 // full screen with a countdown and a close control; the reward is earned only by watching the clip to
-// its end. Its settings are fields that tests and scripts set ("set @ads_provider.fill_rate 0").
+// its end, and handed over (the reward event, then hidden) when the player closes the page. Its settings are fields that tests and scripts set ("set @ads_provider.fill_rate 0").
 #include <random>
 #include <string>
 
@@ -33,7 +33,7 @@ class ads_provider : public component, public ad_service, public native_screen {
   bool loading = false;     // a load is under way
   bool showing = false;     // a video is on screen
   std::string ready_unit;   // the unit whose loaded video waits, or ""
-  int loads = 0, shows = 0, rewards = 0;  // counts since the start
+  int loads = 0, shows = 0, rewards = 0;  // counts since the start (rewards: clips watched to the end)
 
   void set_sdk_key(const std::string& key) override;
   void initialise() override;

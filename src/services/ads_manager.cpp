@@ -132,6 +132,7 @@ void ads_manager::visit(eng::field_visitor& v) {
   v.prop("retryAttempt_r", [this] { return retryAttempt_r; });
   v.prop("retryDelay", [this] { return retryDelay; });
   v.prop("settingsValid", [this] { return settingsValid; });
+  v.prop("rewardAdIsReady", [this] { return rewardAdIsReady(); });  // for `until` in scripts
   v.op("showRewardAd", [this](std::string c) { showRewardAd(c); });
   v.op("rewardAdIsReady", [this] { return rewardAdIsReady(); });
   v.op("LoadRewardedAd", [this] { LoadRewardedAd(); });
