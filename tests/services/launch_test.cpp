@@ -50,7 +50,7 @@ TEST(launch, online_splash_game_over_revive_by_video_clear_and_the_board_in_mill
   EXPECT_NE(r.err.find("[ads] sdk init complete"), std::string::npos);
   // The time reported at the clear is the player's row on the board, in milliseconds.
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(r.out, m, std::regex(R"("10=([0-9]+)")"))) << r.out;
+  ASSERT_TRUE(std::regex_search(r.out, m, std::regex(R"re("10=([0-9]+)")re"))) << r.out;
   const std::string ms = m[1];
   EXPECT_NE(r.out.find("|You|" + ms + "\""), std::string::npos) << r.out;
   // The settings' secrets never reach the output or the log.
