@@ -43,8 +43,13 @@ run_result run(const std::string& args) {
   return r;
 }
 
+// A script of this folder, by full path (the test may run from any folder).
+std::string script(const char* name) {
+  return (fs::path(BD_SOURCE_ASSETS).parent_path() / "tests" / "services" / (std::string(name) + ".script")).string();
+}
+
 TEST(launch, online_splash_game_over_revive_by_video_clear_and_the_board_in_milliseconds) {
-  const run_result r = run("--headless --splash --seed 3 --prefs :memory: --script tests/services/launch_online.script");
+  const run_result r = run("--headless --splash --seed 3 --prefs :memory: --script " + script("launch_online"));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.err.find("[splash] video end"), std::string::npos);
   EXPECT_NE(r.err.find("[ads] sdk init complete"), std::string::npos);
@@ -60,7 +65,7 @@ TEST(launch, online_splash_game_over_revive_by_video_clear_and_the_board_in_mill
 
 TEST(launch, offline_no_video_and_the_network_message_on_the_boards) {
   const run_result r =
-      run("--headless --splash --offline --seed 3 --prefs :memory: --script tests/services/launch_offline.script");
+      run("--headless --splash --offline --seed 3 --prefs :memory: --script " + script("launch_offline"));
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.err.find("sign-in failed: no network"), std::string::npos);
 }
