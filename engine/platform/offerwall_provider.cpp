@@ -142,7 +142,9 @@ void offerwall_provider::paint(draw2d& d, int width, int height) {
   for (const auto& [what, gives] : page.offers) {
     const screen_rect row{32, y, w - 64, 130};
     d.rect(row, {1, 1, 1, 0.08f});
-    d.text(what, {row.x + 24, row.y + 24, row.w - 240, 90}, {32, {1, 1, 1, 1}, text_align::left});
+    d.push_clip({row.x, row.y, row.w - 224, row.h});
+    d.text(what, {row.x + 24, row.y + 22, row.w - 248, 96}, {32, {1, 1, 1, 1}, text_align::left});
+    d.pop_clip();
     const screen_rect badge{row.x + row.w - 200, row.y + 30, 176, 70};
     d.rect(badge, {1, 0.78f, 0.3f, 1});
     d.text(gives, {badge.x + 8, badge.y + 16, badge.w - 16, 50}, {30, {0.1f, 0.1f, 0.2f, 1}, text_align::center});

@@ -6,6 +6,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -96,9 +97,12 @@ class av_decoder final : public video_decoder {
     sws_ = sws_getCachedContext(sws_, frame_->width, frame_->height, AVPixelFormat(frame_->format), w_, h_,
                                 AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!sws_) return;
-    uint8_t* dst[1] = {rgba_.data()};
+    // The converter's vector code may write past the end of the last row: it gets a padded buffer.
+    scratch_.resize(rgba_.size() + k_padding);
+    uint8_t* dst[1] = {scratch_.data()};
     const int stride[1] = {4 * w_};
     sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, dst, stride);
+    std::copy(scratch_.begin(), scratch_.begin() + std::ptrdiff_t(rgba_.size()), rgba_.begin());
   }
 
   void rewind() {
@@ -130,6 +134,8 @@ class av_decoder final : public video_decoder {
   int stream_ = -1;
   int w_ = 0, h_ = 0;
   std::vector<std::uint8_t> rgba_;
+  std::vector<std::uint8_t> scratch_;
+  static constexpr std::size_t k_padding = 256;  // bytes past the picture the converter may touch
   double shown_ = -1;  // time of the picture in rgba_, seconds (-1: none yet)
   double pending_time_ = 0;
   bool pending_ = false;  // frame_ holds a decoded picture not yet shown

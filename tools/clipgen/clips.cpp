@@ -27,6 +27,11 @@ double bounce_out(double x) {
 
 double ease_out(double x) { return 1 - std::pow(1 - clamp01(x), 3); }
 
+// The largest letter cell with which `text` takes at most `share` of the picture's width.
+int fit_cell(const canvas& c, std::string_view text, double share) {
+  return std::max(1, int(share * c.width() / (6.0 * double(text.size()) - 1)));
+}
+
 // The hero seen from the side: a rounded body, a window and two wheels; (x, y) is its bottom left.
 void car(canvas& c, int x, int y, int s, rgb body) {
   c.round_rect(x, y - 3 * s, 8 * s, 2 * s, s / 2, body);
@@ -60,8 +65,9 @@ void paint_splash(canvas& c, double t) {
     const int x = int(std::fmod(double(i) * 6 * cell - t * 120, double(c.width() + 6 * cell)));
     c.rect(x, mid + 9 * cell + cell / 2 + cell / 4, 3 * cell, cell / 2, k_white);
   }
-  dropping_text(c, "BUMP", mid - 11 * cell, 2 * cell, t, 0.0, 0.12, k_white);
-  dropping_text(c, "DRIVE", mid - 2 * cell, 2 * cell, t, 0.5, 0.1, k_accent);
+  // Letter cells sized so that each word fills most of the width.
+  dropping_text(c, "BUMP", mid - 15 * cell, fit_cell(c, "BUMP", 0.8), t, 0.0, 0.12, k_white);
+  dropping_text(c, "DRIVE", mid - 5 * cell, fit_cell(c, "DRIVE", 0.86), t, 0.5, 0.1, k_accent);
   const int cx = int(-10 * cell + ease_out(t / 1.4) * (c.width() / 2 + 6 * cell));
   car(c, cx, mid + 9 * cell, cell * 3 / 2, k_accent);
   // A blink of white as the title lands.
@@ -84,8 +90,9 @@ void paint_reward(canvas& c, double t) {
     c.round_rect(bx, ground - 4 * cell - lift, 4 * cell, 4 * cell, cell, k_block);
   }
   car(c, hero_x, ground, cell * 3 / 2, k_accent);
-  dropping_text(c, "NEW SKINS", c.height() / 6, cell * 3 / 2, t, 0.2, 0.08, k_white);
-  if (t > 2.5) dropping_text(c, "PLAY NOW", c.height() / 6 + 12 * cell, cell * 3 / 2, t, 2.5, 0.08, k_block);
+  const int text_cell = fit_cell(c, "NEW SKINS", 0.88);
+  dropping_text(c, "NEW SKINS", c.height() / 6, text_cell, t, 0.2, 0.08, k_white);
+  if (t > 2.5) dropping_text(c, "PLAY NOW", c.height() / 6 + 12 * text_cell, text_cell, t, 2.5, 0.08, k_block);
 }
 
 constexpr clip k_clips[] = {
