@@ -29,7 +29,7 @@
 #include "engine/platform/network.h"
 #include "engine/platform/offerwall_provider.h"
 #include "engine/prefs/pref_store.h"
-#include "src/game/replay.h"
+#include "src/autopilot/replay.h"
 
 namespace app {
 
