@@ -17,7 +17,7 @@ namespace eng {
 class ads_provider : public component, public ad_service, public native_screen {
  public:
   // --- settings ---
-  float init_latency = 0.4f;          // seconds from initialise to the initialised event
+  float init_latency = 0;             // seconds from initialise to the initialised event (next frame)
   float load_latency = 1.2f;          // seconds a load takes, success or failure
   float fill_rate = 1;                // share of loads that get a video, 0..1
   float display_failure_rate = 0;     // share of shows that fail to display, 0..1

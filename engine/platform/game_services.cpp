@@ -64,8 +64,9 @@ void game_services::initialise() {
   signing_in = true;
   events_.at(now() + settings().sign_in_delay, [this] {
     signing_in = false;
+    // Without a network sign-in fails quietly, as the client's does; the game asks again later.
     if (!the_network().reachable()) {
-      log("game services", "sign-in failed: no network");
+      ++failed_sign_ins;
       return;
     }
     signed_in = true;
@@ -223,6 +224,7 @@ void game_services::visit(field_visitor& v) {
   v("package_started", package_started);
   v("signing_in", signing_in);
   v("signed_in", signed_in);
+  v("failed_sign_ins", failed_sign_ins);
   v("page", page);
   v("page_rows", page_rows);
   v("reports", reports);

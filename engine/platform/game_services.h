@@ -19,12 +19,13 @@ namespace eng {
 class game_services : public component, public game_services_client, public native_screen {
  public:
   // --- settings ---
-  std::string settings_file = "services/game_services.json";
+  std::string settings_file = "services/game_services.settings";
 
   // --- state, for automation ---
   bool package_started = false;
   bool signing_in = false;
   bool signed_in = false;
+  int failed_sign_ins = 0;  // sign-ins that found no network
   std::string page;                    // "" (none), "board:NAME", "boards" or "achievements"
   std::vector<std::string> page_rows;  // the rows of the page on screen, "rank|name|value" or "title|state"
   int reports = 0, dropped = 0;        // reports stored, reports dropped (signed out, unknown board)

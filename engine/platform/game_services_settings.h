@@ -1,5 +1,5 @@
 #pragma once
-// The settings of the local game-services client (assets/services/game_services.json): its boards by
+// The settings of the local game-services client (assets/services/game_services.settings): its boards by
 // name with their 18-character ids, local rivals on them, and the achievements it unlocks.
 #include <cstdint>
 #include <climits>

@@ -1,6 +1,6 @@
 #pragma once
 // The local offer-wall service: connects by itself a little after it is made (once a network is
-// reachable), fetches the content of the placements it knows (assets/services/offerwall.json) and
+// reachable), fetches the content of the placements it knows (assets/services/offerwall.settings) and
 // shows it as a full-screen panel with a dismiss control. Tests and scripts choose the order in which
 // content becomes ready: with `hold_content` set, content comes only through `make_ready NAME`.
 #include <map>
@@ -28,7 +28,7 @@ class offerwall_provider : public component, public offerwall_service, public na
   float content_latency = 0.8f;  // seconds from a request to its content
   bool hold_content = false;     // content comes only through make_ready
   bool connect_by_itself = false;  // connects after connect_delay (set from auto_connect() when made)
-  std::string content = "services/offerwall.json";
+  std::string content = "services/offerwall.settings";
 
   // --- state, for automation ---
   bool connected = false;

@@ -1,5 +1,6 @@
 #pragma once
-// Settings files of the platform services (assets/services/*.json): flat JSON objects of texts.
+// Settings files of the platform services (assets/services/*.settings): flat JSON objects of texts
+// (named .settings so that the content check, which loads every .json as a template, leaves them be).
 #include <map>
 #include <optional>
 #include <string>

@@ -78,7 +78,7 @@ void ads_manager::onLoaded() { retryAttempt_r = 0; }
 void ads_manager::onLoadFailed(int error) {
   ++retryAttempt_r;
   retryDelay = std::ldexp(1.0, retryAttempt_r);
-  eng::log("ads", "rewarded video load failed (", error, "): retry in ", retryDelay, " s");
+  lastError = error;  // nothing is shown or logged: failures are frequent and retried without end
   invoke_after(retryDelay, [this] { LoadRewardedAd(); });
 }
 
@@ -131,6 +131,7 @@ void ads_manager::visit(eng::field_visitor& v) {
   v("settingsFile", settingsFile);
   v.prop("retryAttempt_r", [this] { return retryAttempt_r; });
   v.prop("retryDelay", [this] { return retryDelay; });
+  v.prop("lastError", [this] { return lastError; });
   v.prop("settingsValid", [this] { return settingsValid; });
   v.prop("rewardAdIsReady", [this] { return rewardAdIsReady(); });  // for `until` in scripts
   v.op("showRewardAd", [this](std::string c) { showRewardAd(c); });

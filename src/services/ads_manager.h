@@ -12,8 +12,9 @@ class ads_manager : public eng::component {
   std::string rewardCode;        // the reward asked for by the last successful show request
   int retryAttempt_r = 0;        // consecutive failed loads
   double retryDelay = 0;         // seconds of the last reload scheduled after a failure (0: none yet)
+  int lastError = 0;             // error code of the last failed load
   bool settingsValid = false;    // the key and unit id read from the settings file have their forms
-  std::string settingsFile = "services/ads.json";
+  std::string settingsFile = "services/ads.settings";
 
   // Requests a video for the reward `code` ("revive" or "car"); nothing happens while none is ready.
   virtual void showRewardAd(const std::string& code);

@@ -23,7 +23,7 @@ class ads : public services_fixture {
   ~ads() override { game::life = 0; }
 
   // An ads_manager on a new object, its settings file chosen before it is created.
-  ads_manager* make_manager(const std::string& settings = "services/ads.json") {
+  ads_manager* make_manager(const std::string& settings = "services/ads.settings") {
     eng::object* o = rt.create("ads");
     o->set_active(false);
     auto* m = o->add_component<ads_manager>();
@@ -198,7 +198,7 @@ TEST_F(ads, the_manager_survives_a_scene_load) {
 }
 
 TEST_F(ads, malformed_settings_give_one_log_line_and_no_videos) {
-  for (const char* file : {"services/bad_key.json", "services/bad_unit.json", "services/not_json.json", "services/none.json"}) {
+  for (const char* file : {"services/bad_key.settings", "services/bad_unit.settings", "services/not_json.settings", "services/none.settings"}) {
     SCOPED_TRACE(file);
     logs().clear();
     ads_manager* m = make_manager(file);

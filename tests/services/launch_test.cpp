@@ -67,7 +67,7 @@ TEST(launch, offline_no_video_and_the_network_message_on_the_boards) {
   const run_result r =
       run("--headless --splash --offline --seed 3 --prefs :memory: --script " + script("launch_offline"));
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_NE(r.err.find("sign-in failed: no network"), std::string::npos);
+  EXPECT_NE(r.out.find(R"({"expect":"@game_services.failed_sign_ins >= 1","ok":true)"), std::string::npos) << r.out;
 }
 
 TEST(launch, headless_runs_without_splash_start_in_game) {

@@ -199,7 +199,7 @@ TEST(game_services_settings, boards_need_18_character_ids_and_unique_names) {
 
 TEST(game_services_settings, the_shipped_file_has_seven_boards) {
   eng::set_asset_root(BD_SOURCE_ASSETS);
-  const auto text = eng::read_text_asset("services/game_services.json");
+  const auto text = eng::read_text_asset("services/game_services.settings");
   ASSERT_TRUE(text);
   eng::game_services_settings s;
   ASSERT_TRUE(eng::parse_game_services_settings(*text, s));
