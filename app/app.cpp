@@ -192,10 +192,9 @@ int run_app(const app_options& o, std::ostream& out) {
     rt.set_scene_builder([](const std::string& name, eng::object& root) { return eng::build_scene(name, root); });
     // The window starts through the splash; headless runs start in the game unless asked for it.
     const bool splash = (window || o.splash) && o.stage == 0 && !replay_from && eng::asset_exists("scenes/splash.json");
-    const std::string scene = !o.scene.empty() ? o.scene
-                              : splash                               ? "splash"
-                              : eng::asset_exists("scenes/game.json") ? "game"
-                                                                      : "demo";
+    std::string scene = eng::asset_exists("scenes/game.json") ? "game" : "demo";
+    if (splash) scene = "splash";
+    if (!o.scene.empty()) scene = o.scene;
     // The offer wall shows by itself only in runs that launch as the player's do.
     eng::offerwall_provider::set_auto_connect(scene == "splash");
     if (!rt.load_scene_now(scene)) eng::log("app", "starting with an empty scene");

@@ -68,7 +68,9 @@ void ads_provider::load_rewarded(const std::string& unit) {
   });
 }
 
-bool ads_provider::rewarded_ready(const std::string& unit) { return started && !showing && ready_unit == unit && !unit.empty(); }
+bool ads_provider::rewarded_ready(const std::string& unit) {
+  return started && !showing && ready_unit == unit && !unit.empty();
+}
 
 void ads_provider::show_rewarded(const std::string& unit) {
   if (!rewarded_ready(unit)) {

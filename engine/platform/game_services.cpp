@@ -196,7 +196,8 @@ void game_services::paint(draw2d& d, int width, int height) {
   for (const std::string& row : page_rows) {
     std::vector<std::string> cells;
     std::size_t start = 0;
-    for (std::size_t k; (k = row.find('|', start)) != std::string::npos; start = k + 1) cells.push_back(row.substr(start, k - start));
+    for (std::size_t k; (k = row.find('|', start)) != std::string::npos; start = k + 1)
+      cells.push_back(row.substr(start, k - start));
     cells.push_back(row.substr(start));
     const screen_rect r{24, y, w - 48, row_h - 16};
     const bool mine = b && cells.size() == 3 && cells[1] == s.player;
@@ -205,7 +206,8 @@ void game_services::paint(draw2d& d, int width, int height) {
     if (b && cells.size() == 3) {
       d.text(cells[0], {r.x + 20, r.y + 28, 80, 60}, {40, text, text_align::left});
       d.text(cells[1], {r.x + 110, r.y + 28, 300, 60}, {40, text, text_align::left});
-      d.text(format_value(*b, std::stoll(cells[2])), {r.x + r.w - 300, r.y + 28, 280, 60}, {40, text, text_align::right});
+      d.text(format_value(*b, std::stoll(cells[2])), {r.x + r.w - 300, r.y + 28, 280, 60},
+             {40, text, text_align::right});
     } else if (cells.size() == 2) {
       const bool on = cells[1] == "unlocked";
       d.text(cells[0], {r.x + 20, r.y + 28, r.w - 300, 60}, {38, text, text_align::left});

@@ -25,7 +25,7 @@ class game_services : public component, public game_services_client, public nati
   bool package_started = false;
   bool signing_in = false;
   bool signed_in = false;
-  int failed_sign_ins = 0;  // sign-ins that found no network
+  int failed_sign_ins = 0;             // sign-ins that found no network
   std::string page;                    // "" (none), "board:NAME", "boards" or "achievements"
   std::vector<std::string> page_rows;  // the rows of the page on screen, "rank|name|value" or "title|state"
   int reports = 0, dropped = 0;        // reports stored, reports dropped (signed out, unknown board)

@@ -35,7 +35,8 @@ bool parse_game_services_settings(const std::string& json_text, game_services_se
       bs.lower_is_better = b.value("lower_is_better", false);
       bs.time_ms = b.value("unit", "") == "ms";
       if (bs.name.empty() || !valid_board_id(bs.id) || s.board(bs.name)) {
-        log("game services", "board '", bs.name, "' left out: it needs a unique name and an id of 18 letters and digits");
+        log("game services", "board '", bs.name,
+            "' left out: it needs a unique name and an id of 18 letters and digits");
         continue;
       }
       if (b.contains("rivals") && b["rivals"].is_array())

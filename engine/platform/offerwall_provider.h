@@ -24,9 +24,9 @@ struct offer_page {
 class offerwall_provider : public component, public offerwall_service, public native_screen {
  public:
   // --- settings ---
-  float connect_delay = 1.5f;    // seconds from start (or from the network coming back) to connect success
-  float content_latency = 0.8f;  // seconds from a request to its content
-  bool hold_content = false;     // content comes only through make_ready
+  float connect_delay = 1.5f;      // seconds from start (or from the network coming back) to connect success
+  float content_latency = 0.8f;    // seconds from a request to its content
+  bool hold_content = false;       // content comes only through make_ready
   bool connect_by_itself = false;  // connects after connect_delay (set from auto_connect() when made)
   std::string content = "services/offerwall.settings";
 

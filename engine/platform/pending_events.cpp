@@ -16,9 +16,8 @@ void pending_events::run(double now) {
       ++it;
     }
   }
-  std::sort(due.begin(), due.end(), [](const event& a, const event& b) {
-    return a.due != b.due ? a.due < b.due : a.order < b.order;
-  });
+  std::sort(due.begin(), due.end(),
+            [](const event& a, const event& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
   for (auto& e : due) e.fn();
 }
 

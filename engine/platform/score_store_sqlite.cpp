@@ -32,7 +32,9 @@ struct statement {
   ~statement() { sqlite3_finalize(s); }
   statement(const statement&) = delete;
   statement& operator=(const statement&) = delete;
-  bool text(int i, const std::string& t) { return s && sqlite3_bind_text(s, i, t.c_str(), int(t.size()), SQLITE_TRANSIENT) == SQLITE_OK; }
+  bool text(int i, const std::string& t) {
+    return s && sqlite3_bind_text(s, i, t.c_str(), int(t.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+  }
   bool integer(int i, std::int64_t v) { return s && sqlite3_bind_int64(s, i, v) == SQLITE_OK; }
   int step() { return s ? sqlite3_step(s) : SQLITE_MISUSE; }
 };
@@ -86,14 +88,17 @@ class sqlite_score_store final : public score_store {
 
   bool add(const score_row& r) override {
     statement st(db_, "INSERT INTO scores (board, value, time_ms) VALUES (?1, ?2, ?3)");
-    const bool ok = st.text(1, r.board) && st.integer(2, r.value) && st.integer(3, r.time_ms) && st.step() == SQLITE_DONE;
+    const bool ok =
+        st.text(1, r.board) && st.integer(2, r.value) && st.integer(3, r.time_ms) && st.step() == SQLITE_DONE;
     if (!ok) log("scores", "a score report was not stored: ", db_ ? sqlite3_errmsg(db_) : "no database");
     return ok;
   }
 
   std::optional<std::int64_t> best(const std::string& board, bool lower) const override {
-    statement st(db_, lower ? "SELECT min(value) FROM scores WHERE board = ?1" : "SELECT max(value) FROM scores WHERE board = ?1");
-    if (!st.text(1, board) || st.step() != SQLITE_ROW || sqlite3_column_type(st.s, 0) == SQLITE_NULL) return std::nullopt;
+    statement st(db_, lower ? "SELECT min(value) FROM scores WHERE board = ?1"
+                            : "SELECT max(value) FROM scores WHERE board = ?1");
+    if (!st.text(1, board) || st.step() != SQLITE_ROW || sqlite3_column_type(st.s, 0) == SQLITE_NULL)
+      return std::nullopt;
     return sqlite3_column_int64(st.s, 0);
   }
 
@@ -125,8 +130,8 @@ std::unique_ptr<score_store> open_score_store(const std::string& path) {
   sqlite3* db = open_checked(path, damaged);
   if (!db && damaged && path != ":memory:") {
     // Keep the damaged file for inspection and start afresh beside it.
-    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const std::string aside = path + ".damaged-" + std::to_string(stamp);
     std::error_code ec;
     fs::rename(path, aside, ec);

@@ -15,7 +15,9 @@ class sdk_event {
     list_.push_back({++next_, std::move(h)});
     return next_;
   }
-  void remove(int id) { std::erase_if(list_, [id](const entry& e) { return e.id == id; }); }
+  void remove(int id) {
+    std::erase_if(list_, [id](const entry& e) { return e.id == id; });
+  }
   // Calls every handler, in the order added; handlers added or removed meanwhile take effect next time.
   void raise(A... a) {
     const std::vector<entry> now = list_;

@@ -11,8 +11,8 @@
 namespace eng {
 
 struct clip_info {
-  double length = 0;     // the length the clip states, seconds
-  double last_frame = 0; // time of its last picture, seconds: playback holds there at the end
+  double length = 0;      // the length the clip states, seconds
+  double last_frame = 0;  // time of its last picture, seconds: playback holds there at the end
   int width = 0, height = 0;
 };
 

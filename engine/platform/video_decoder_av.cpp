@@ -136,7 +136,7 @@ class av_decoder final : public video_decoder {
   std::vector<std::uint8_t> rgba_;
   std::vector<std::uint8_t> scratch_;
   static constexpr std::size_t k_padding = 256;  // bytes past the picture the converter may touch
-  double shown_ = -1;  // time of the picture in rgba_, seconds (-1: none yet)
+  double shown_ = -1;                            // time of the picture in rgba_, seconds (-1: none yet)
   double pending_time_ = 0;
   bool pending_ = false;  // frame_ holds a decoded picture not yet shown
   bool ended_ = false;
@@ -157,8 +157,9 @@ std::optional<clip_info> probe_clip_file(const std::string& file) {
   if (s >= 0) {
     const AVStream* st = fmt->streams[s];
     clip_info info;
-    info.length = st->duration > 0 ? seconds_of(st->duration, st->time_base)
-                                   : fmt->duration > 0 ? double(fmt->duration) / AV_TIME_BASE : 0;
+    info.length = st->duration > 0    ? seconds_of(st->duration, st->time_base)
+                  : fmt->duration > 0 ? double(fmt->duration) / AV_TIME_BASE
+                                      : 0;
     const double fps = st->avg_frame_rate.num > 0 ? av_q2d(st->avg_frame_rate) : 30;
     info.last_frame = std::max(0.0, info.length - 1 / fps);
     info.width = st->codecpar->width;

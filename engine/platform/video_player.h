@@ -11,7 +11,7 @@ namespace eng {
 
 class video_player : public component, public overlay_painter {
  public:
-  std::string clip;       // asset path of the clip ("video/splash.mp4")
+  std::string clip;  // asset path of the clip ("video/splash.mp4")
   bool playOnStart = false;
 
   // Gives the player a clip (asset path); playback stops.

@@ -28,8 +28,8 @@ void splash_main::on_frame() {
   const double length = vp->length();
   // A player may hold its last picture a little before the stated length: a stalled time close to
   // the end counts as the end too.
-  const bool ended = vp->time() >= length - k_end_tolerance ||
-                     (vp->time() == prevTime && vp->time() >= length - k_stall_tolerance);
+  const bool ended =
+      vp->time() >= length - k_end_tolerance || (vp->time() == prevTime && vp->time() >= length - k_stall_tolerance);
   if (!ended) return;
   bl_flag = true;
   eng::log("splash", "video end");

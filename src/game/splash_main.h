@@ -10,11 +10,11 @@
 
 class splash_main : public eng::component {
  public:
-  std::string clip_android;           // asset path of the splash clip
-  eng::ref<eng::video_player> vp;     // the player that shows it
-  eng::ref<eng::object> splash1;      // hidden at start
-  bool bl_flag = false;               // the end of the clip has been handled
-  double prevTime = 0;                // playback time noted at the start of this frame's check, seconds
+  std::string clip_android;        // asset path of the splash clip
+  eng::ref<eng::video_player> vp;  // the player that shows it
+  eng::ref<eng::object> splash1;   // hidden at start
+  bool bl_flag = false;            // the end of the clip has been handled
+  double prevTime = 0;             // playback time noted at the start of this frame's check, seconds
 
   // The end tolerances, 32-bit floats widened: 0.10000000149011612 and 0.30000001192092896 s.
   static constexpr double k_end_tolerance = double(0.1f);

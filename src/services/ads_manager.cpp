@@ -41,14 +41,18 @@ void ads_manager::on_create() {
 
   const auto s = eng::read_settings(settingsFile);
   if (s) {
-    auto at = [&](const char* k) { auto it = s->find(k); return it == s->end() ? std::string() : it->second; };
+    auto at = [&](const char* k) {
+      auto it = s->find(k);
+      return it == s->end() ? std::string() : it->second;
+    };
     sdkKey = at("sdkKey");
     rewardedAdUnitId = at("rewardedAdUnitId");
   }
   settingsValid = validSdkKey(sdkKey) && validUnitId(rewardedAdUnitId);
   if (!settingsValid) {
     // The values themselves stay out of the log.
-    eng::log("ads", "the SDK key or rewarded unit id in '", settingsFile, "' is missing or malformed: no rewarded videos");
+    eng::log("ads", "the SDK key or rewarded unit id in '", settingsFile,
+             "' is missing or malformed: no rewarded videos");
     return;
   }
   eng::ad_service& sdk = eng::ad_sdk();

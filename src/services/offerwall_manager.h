@@ -7,8 +7,8 @@
 
 class offerwall_manager : public eng::component {
  public:
-  static offerwall_manager* instance;  // the live manager, or null
-  bool sawOfferwall = false;           // "Lobby1" has been shown
+  static offerwall_manager* instance;    // the live manager, or null
+  bool sawOfferwall = false;             // "Lobby1" has been shown
   eng::placement_handle placement1 = 0;  // "Lobby1", 0 until created
   eng::placement_handle placement2 = 0;  // "Lobby2", 0 until created
 

@@ -198,7 +198,8 @@ TEST_F(ads, the_manager_survives_a_scene_load) {
 }
 
 TEST_F(ads, malformed_settings_give_one_log_line_and_no_videos) {
-  for (const char* file : {"services/bad_key.settings", "services/bad_unit.settings", "services/not_json.settings", "services/none.settings"}) {
+  for (const char* file : {"services/bad_key.settings", "services/bad_unit.settings", "services/not_json.settings",
+                           "services/none.settings"}) {
     SCOPED_TRACE(file);
     logs().clear();
     ads_manager* m = make_manager(file);

@@ -34,10 +34,13 @@ TEST_F(offerwall, readiness_orders_decide_what_is_shown) {
     const char* name;
     std::vector<step> steps;
   } scenarios[] = {
-      {"lobby1 then lobby2 before the close", {{"ready Lobby1", "Lobby1"}, {"ready Lobby2", "Lobby1"}, {"dismiss", "Lobby2"}, {"dismiss", ""}}},
+      {"lobby1 then lobby2 before the close",
+       {{"ready Lobby1", "Lobby1"}, {"ready Lobby2", "Lobby1"}, {"dismiss", "Lobby2"}, {"dismiss", ""}}},
       {"lobby2 ready first shows nothing", {{"ready Lobby2", ""}, {"ready Lobby1", "Lobby1"}, {"dismiss", "Lobby2"}}},
-      {"lobby2 not ready at the close is never shown", {{"ready Lobby1", "Lobby1"}, {"dismiss", ""}, {"ready Lobby2", ""}}},
-      {"a second connect after the first show does nothing", {{"ready Lobby1", "Lobby1"}, {"dismiss", ""}, {"reconnect", ""}, {"ready Lobby1", ""}}},
+      {"lobby2 not ready at the close is never shown",
+       {{"ready Lobby1", "Lobby1"}, {"dismiss", ""}, {"ready Lobby2", ""}}},
+      {"a second connect after the first show does nothing",
+       {{"ready Lobby1", "Lobby1"}, {"dismiss", ""}, {"reconnect", ""}, {"ready Lobby1", ""}}},
   };
   for (const scenario& s : scenarios) {
     SCOPED_TRACE(s.name);

@@ -72,7 +72,8 @@ TEST_F(scores, a_damaged_file_is_set_aside_and_a_fresh_store_starts) {
   ASSERT_TRUE(s->add({"b", 1, 1}));
   EXPECT_EQ(s->best("b", true), 1);
   int aside = 0;
-  for (auto& e : fs::directory_iterator(dir)) aside += e.path().filename().string().find(".damaged-") != std::string::npos;
+  for (auto& e : fs::directory_iterator(dir))
+    aside += e.path().filename().string().find(".damaged-") != std::string::npos;
   EXPECT_EQ(aside, 1);
 }
 

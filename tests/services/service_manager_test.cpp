@@ -46,7 +46,7 @@ TEST(service_manager_codes, time_attack_stages_have_boards_and_others_the_empty_
 }
 
 TEST(service_manager_codes, times_become_milliseconds_truncated) {
-  const std::pair<float, std::int64_t> cases[] = {{9.9999f, 9999}, {0.5f, 500}, {0.75f, 750}, {0.0f, 0},
+  const std::pair<float, std::int64_t> cases[] = {{9.9999f, 9999},   {0.5f, 500},       {0.75f, 750}, {0.0f, 0},
                                                   {12.3456f, 12345}, {59.9999f, 59999}, {0.0009f, 0}};
   for (auto [s, ms] : cases) EXPECT_EQ(service_manager::timeScoreToMs(s), ms) << s;
 }
@@ -188,7 +188,7 @@ TEST(game_services_settings, boards_need_18_character_ids_and_unique_names) {
       {"name": "10", "id": "abcdefghijklmnopq2"},
       {"name": "clear", "id": "ABCDEFGHIJKLMNOPQ3", "rivals": [["a", 3], ["b", "x"]]}],
     "achievements": [{"id": "x", "board": "nope"}, {"id": "y", "board": "clear", "at_least": 2}]})",
-                                                 s));
+                                                s));
   ASSERT_EQ(s.boards.size(), 2u);
   EXPECT_EQ(s.boards[0].name, "10");
   EXPECT_EQ(s.boards[1].rivals.size(), 1u);
