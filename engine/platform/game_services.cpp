@@ -1,6 +1,7 @@
 #include "engine/platform/game_services.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +22,11 @@ namespace {
 game_services_client* g_replacement = nullptr;
 std::string g_scores_path = ":memory:";
 double now() { return runtime::current()->time().unscaled_time; }
+// A name as one cell of a row: the separator cannot appear inside it.
+std::string cell_text(std::string s) {
+  std::replace(s.begin(), s.end(), '|', '/');
+  return s;
+}
 std::int64_t wall_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
@@ -123,6 +129,7 @@ std::string game_services::format_value(const board_setting& b, std::int64_t v) 
 // The rows of the page: what it shows, and what automation reads.
 void game_services::refresh_rows() {
   page_rows.clear();
+  my_row_ = -1;
   if (page.empty()) return;
   const auto& s = settings();
   if (page == "boards") {
@@ -134,13 +141,21 @@ void game_services::refresh_rows() {
     for (const auto& a : s.achievements)
       page_rows.push_back(a.title + "|" + (signed_in && store().unlocked(a.id) ? "unlocked" : "locked"));
   } else if (const board_setting* b = s.board(page.substr(6)); b && signed_in) {
-    std::vector<std::pair<std::string, std::int64_t>> rows = b->rivals;
-    if (const auto best = store().best(b->id, b->lower_is_better)) rows.emplace_back(s.player, *best);
-    std::stable_sort(rows.begin(), rows.end(), [b](const auto& x, const auto& y) {
-      return b->lower_is_better ? x.second < y.second : x.second > y.second;
+    struct row {
+      std::string name;
+      std::int64_t value;
+      bool mine;
+    };
+    std::vector<row> rows;
+    for (const auto& [name, value] : b->rivals) rows.push_back({name, value, false});
+    if (const auto best = store().best(b->id, b->lower_is_better)) rows.push_back({s.player, *best, true});
+    std::stable_sort(rows.begin(), rows.end(), [b](const row& x, const row& y) {
+      return b->lower_is_better ? x.value < y.value : x.value > y.value;
     });
-    for (std::size_t i = 0; i < rows.size(); ++i)
-      page_rows.push_back(std::to_string(i + 1) + "|" + rows[i].first + "|" + std::to_string(rows[i].second));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      page_rows.push_back(std::to_string(i + 1) + "|" + cell_text(rows[i].name) + "|" + std::to_string(rows[i].value));
+      if (rows[i].mine) my_row_ = int(i);
+    }
   }
 }
 
@@ -200,13 +215,15 @@ void game_services::paint(draw2d& d, int width, int height) {
       cells.push_back(row.substr(start, k - start));
     cells.push_back(row.substr(start));
     const screen_rect r{24, y, w - 48, row_h - 16};
-    const bool mine = b && cells.size() == 3 && cells[1] == s.player;
+    const bool mine = b && int(&row - page_rows.data()) == my_row_;
     d.rect(r, mine ? color{1, 0.78f, 0.3f, 0.95f} : color{1, 1, 1, 0.07f});
     const color text = mine ? color{0.1f, 0.1f, 0.15f, 1} : ink;
     if (b && cells.size() == 3) {
       d.text(cells[0], {r.x + 20, r.y + 28, 80, 60}, {40, text, text_align::left});
       d.text(cells[1], {r.x + 110, r.y + 28, 300, 60}, {40, text, text_align::left});
-      d.text(format_value(*b, std::stoll(cells[2])), {r.x + r.w - 300, r.y + 28, 280, 60},
+      std::int64_t v = 0;
+      std::from_chars(cells[2].data(), cells[2].data() + cells[2].size(), v);
+      d.text(format_value(*b, v), {r.x + r.w - 300, r.y + 28, 280, 60},
              {40, text, text_align::right});
     } else if (cells.size() == 2) {
       const bool on = cells[1] == "unlocked";

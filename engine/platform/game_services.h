@@ -66,6 +66,7 @@ class game_services : public component, public game_services_client, public nati
   bool settings_read_ = false;
   std::shared_ptr<score_store> store_;
   pending_events events_;
+  int my_row_ = -1;  // the player's row among page_rows, or -1
 };
 
 game_services& the_game_services();

@@ -210,3 +210,26 @@ TEST(game_services_settings, the_shipped_file_has_seven_boards) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rival names from the settings may hold anything: a separator inside one, or the player's own name.
+TEST_F(services_fixture, odd_rival_names_neither_break_the_board_nor_take_the_players_mark) {
+  eng::object* o = rt.create("client");
+  o->set_active(false);
+  auto* c = o->add_component<eng::game_services>();
+  c->settings_file = "services/odd_names.settings";
+  o->set_active(true);
+  c->initialise();
+  frames(2);
+  ASSERT_TRUE(c->signed_in);
+  c->report_score(25000, "10");
+  c->show_board("10");
+  EXPECT_EQ(c->page_rows, (std::vector<std::string>{"1|You|20000", "2|You|25000", "3|A/B|30000"}));
+  eng::overlay_list out;
+  eng::draw2d d(out);
+  c->paint(d, k_w, k_h);
+  EXPECT_FALSE(out.quads().empty());
+}
+
+}  // namespace
