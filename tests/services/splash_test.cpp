@@ -63,11 +63,13 @@ TEST_F(splash, the_end_test_takes_the_clip_to_its_end_within_the_tolerances) {
   for (const clip_case& c : cases) {
     SCOPED_TRACE(c.name);
     builds.clear();
-    splash_main* s = make(c.name, c.length, c.last_frame);
+    make(c.name, c.length, c.last_frame);
+    // The player outlives the load of "game", so its time at the request can be read afterwards.
+    rt.keep_across_loads(player->owner());
     double requested = -1;
     for (int i = 0; i < 600 && requested < 0; ++i) {
       rt.frame(1.0f / 60);
-      if (s->bl_flag) requested = player->time();
+      if (game_loads() > 0) requested = player->time();
     }
     ASSERT_GE(requested, 0) << "the splash never ended";
     EXPECT_GE(requested, c.earliest);
