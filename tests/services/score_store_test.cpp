@@ -1,5 +1,5 @@
 // The scores database: committed rows, best values both ways, texts bound as values, a damaged file
-// set aside, and every reported score surviving kill -9.
+// set aside, and every score the client reported surviving kill -9.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/assets/text_asset.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/game_services.h"
 #include "engine/platform/game_services_client.h"
 #include "engine/platform/score_store.h"
 
@@ -103,9 +106,15 @@ TEST_F(scores, every_reported_score_survives_kill_9) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     close(fds[0]);
-    auto s = eng::open_score_store(path);
+    // The game's own path: the client's reports to the boards "10" and "clear".
+    eng::set_asset_root(BD_SOURCE_ASSETS);
+    eng::set_scores_path(path);
+    eng::runtime rt;
+    eng::game_services& c = eng::the_game_services();
+    c.signed_in = true;
     for (std::int64_t i = 0; i < 10'000'000; ++i) {
-      if (!s->add({i % 2 ? "timeboard00000010x" : "clearboard0000000x", i, i})) std::_Exit(1);
+      c.report_score(i, i % 2 ? "10" : "clear");
+      if (c.reports != i + 1) std::_Exit(1);
       // Reported only once committed.
       if (write(fds[1], &i, sizeof i) != sizeof i) std::_Exit(1);
     }
@@ -123,11 +132,16 @@ TEST_F(scores, every_reported_score_survives_kill_9) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended before the kill";
+  eng::set_asset_root(BD_SOURCE_ASSETS);
+  eng::game_services_settings settings;
+  ASSERT_TRUE(eng::parse_game_services_settings(*eng::read_text_asset("services/game_services.settings"), settings));
+  const std::string time_id = settings.board("10")->id, clear_id = settings.board("clear")->id;
   auto s = eng::open_score_store(path);
-  const std::int64_t kept = s->count("timeboard00000010x") + s->count("clearboard0000000x");
+  const std::int64_t kept = s->count(time_id) + s->count(clear_id);
   EXPECT_GE(kept, last + 1) << "every reported row is there";
   EXPECT_LE(kept, last + 2) << "at most the one row committed before its report";
-  EXPECT_EQ(s->best("clearboard0000000x", true), 0);
+  EXPECT_EQ(s->best(clear_id, true), 0);
+  EXPECT_EQ(s->best(time_id, true), 1);
 }
 
 }  // namespace
