@@ -74,6 +74,11 @@ std::string skin_manager::code(int n) {
   return r ? cell_text(*r, "code") : std::string();
 }
 
+std::string skin_manager::nameCode(int n) {
+  const csv_row* r = row(n);
+  return r ? cell_text(*r, "name") : std::string();
+}
+
 std::string skin_manager::prodType(int n) {
   const csv_row* r = row(n);
   return r ? cell_text(*r, "prodType") : std::string();

@@ -31,6 +31,8 @@ class skin_manager : public eng::component {
   static void load();
   // The code of skin number n in its text form ("007" reads "7"); empty when n is outside.
   static std::string code(int n);
+  // The text code of skin n's name in the table "localStr" (column "name"); empty when n is outside.
+  static std::string nameCode(int n);
   // The kind of skin n: "b", "s", "t", or whatever else the row holds; empty when n is outside.
   static std::string prodType(int n);
   // The stage a stage skin waits for: "prodValue" when it is a whole number, else nothing (such a
