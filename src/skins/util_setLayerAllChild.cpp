@@ -1,7 +1,9 @@
 // util::setLayerAllChild: the garage gives its models the layer that the camera over the UI draws.
+
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "src/audio/util.h"
+#include "src/skins/garage_layers.h"
 
 namespace {
 void set_layer_below(eng::object* o, int layer) {
@@ -12,7 +14,10 @@ void set_layer_below(eng::object* o, int layer) {
 
 void util::setLayerAllChild(eng::object* o, const std::string& layerName) {
   if (!o) return;
-  const int layer = 13;
-  (void)layerName;
+  const int layer = garage_layers::by_name(layerName);
+  if (layer < 0) {
+    eng::log("util", "no render layer named '", layerName, "': ", o->name(), " keeps its layers");
+    return;
+  }
   set_layer_below(o, layer);
 }
