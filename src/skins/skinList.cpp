@@ -1,9 +1,9 @@
 #include "src/skins/skinList.h"
 
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/component_registry.h"
-#include "engine/core/field_access.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "src/audio/sound_manager.h"
@@ -23,8 +23,8 @@ void play(const char* name) {
 void set_active(const eng::ref<eng::object>& o, bool on) {
   if (o) o->set_active(on);
 }
-void set_text(const eng::ref<eng::object>& o, const std::string& s) {
-  if (o) eng::set_member(*o, "text", eng::value(s));
+void set_text(const eng::ref<eng::ui_text>& t, std::string s) {
+  if (t) t->set_text(std::move(s));
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/platform/clock.h"
+#include "engine/ui/ui_text.h"
 
 class skinList : public eng::component {
  public:
@@ -37,9 +38,9 @@ class skinList : public eng::component {
   eng::ref<eng::object> gbj_stage;       // marker: the stage to clear
   eng::ref<eng::object> gbj_time;        // marker: the countdown
   eng::ref<eng::object> gbj_veil;        // veil over a skin not owned
-  eng::ref<eng::object> tx_stage;        // label: the stage needed
-  eng::ref<eng::object> tx_time;         // label: the countdown
-  eng::ref<eng::object> tx_name;         // label: the skin's name
+  eng::ref<eng::ui_text> tx_stage;       // label: the stage needed
+  eng::ref<eng::ui_text> tx_time;        // label: the countdown
+  eng::ref<eng::ui_text> tx_name;        // label: the skin's name
 
   // Takes skin number n's code, kind, stage and name.
   void setup(int n);

@@ -17,17 +17,10 @@ BD_REGISTER_COMPONENT(ui_cars);
 
 ui_cars* ui_cars::instance = nullptr;
 
-namespace {
-// One step of the grid along its row: cell width plus horizontal spacing, canvas units.
-float grid_step(const eng::object* grid) {
-  (void)grid;
-  return 0;
-}
-}  // namespace
 
 void ui_cars::setup() {
   ar_skinList.clear();
-  eng::object* grid = ui_grid.get();
+  eng::object* grid = ui_grid ? ui_grid->owner() : nullptr;
   eng::object* box = box_3d.get();
   if (!grid || !pre_skinList) {
     eng::log("ui_cars", "the garage has no grid or no item template: nothing to show");
@@ -56,7 +49,9 @@ void ui_cars::setup() {
       continue;
     }
     eng::object* model = eng::rt().instantiate(*proto, box);
-    model->send_message("lightOff");
+    // The box of models is hidden until the garage opens, and hidden objects hear no messages: the
+    // model's lights are put out directly.
+    if (skin* k = model->get_component<skin>()) k->lightOff();
     model->set_local_position({d3_list_space * float(i), 0, 0});
     model->set_local_euler({-43, 30, -17});
     model->add_component<rotate>()->rot = {0, 1, 0};
@@ -74,7 +69,7 @@ void ui_cars::checkAllSkinList() {
 void ui_cars::on_create() {
   instance = this;
   eng::set_singleton("ui_cars", this);
-  ui_list_space = grid_step(ui_grid.get());
+  if (ui_grid) ui_list_space = ui_grid->cell_size.x + ui_grid->spacing.x;
   setup();
 }
 
@@ -90,10 +85,13 @@ void ui_cars::on_disable() {
 
 void ui_cars::on_frame() {
   eng::object* box = box_3d.get();
-  const eng::object* content = ui_scroll_contents.get();
+  const eng::ui_rect* content = ui_scroll_contents.get();
   if (!box || !content || ui_list_space == 0) return;
+  // The scroll view moves its content by the content's left edge from the view's (0 or negative),
+  // and a position tween on the content object would move it further.
+  const float x = content->offset_min.x + content->owner()->local_position().x;
   eng::vec3 p = box->local_position();
-  p.x = content->local_position().x / ui_list_space * d3_list_space;
+  p.x = x / ui_list_space * d3_list_space;
   box->set_local_position(p);
 }
 

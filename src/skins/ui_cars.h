@@ -9,6 +9,8 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/template_ref.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/ui_rect.h"
 
 class skinList;
 
@@ -17,8 +19,8 @@ class ui_cars : public eng::component {
   static ui_cars* instance;  // the garage, once its panel was first shown
 
   eng::template_ref pre_skinList;         // the item template
-  eng::ref<eng::object> ui_grid;          // the grid of items, one row
-  eng::ref<eng::object> ui_scroll_contents;  // the scrolled content of the grid's scroll view
+  eng::ref<eng::layout_group> ui_grid;    // the grid of items, one row
+  eng::ref<eng::ui_rect> ui_scroll_contents;  // the scrolled content of the grid's scroll view
   eng::ref<eng::object> box_3d;           // parent of the models
   std::string layerName_3d = "ui_3d";     // render layer of the models
   float ui_list_space = 0;                // one grid step: cell width + spacing, canvas units (taken at creation)

@@ -1,5 +1,4 @@
 // util::setLayerAllChild: the garage gives its models the layer that the camera over the UI draws.
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "src/audio/util.h"
