@@ -1,7 +1,6 @@
 #include "src/ui/pop_message.h"
 
 #include "engine/core/component_registry.h"
-#include "engine/core/object.h"
 #include "engine/core/singletons.h"
 
 BD_REGISTER_COMPONENT(pop_message);
