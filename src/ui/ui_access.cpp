@@ -25,7 +25,10 @@ void set_text(eng::object* o, const std::string& s) {
 }
 
 eng::vec2 size(eng::object* o) {
-  const eng::vec3 s = member(o, "size").as_vec3();
+  const eng::value v = member(o, "size");
+  if (const eng::value::list* l = v.as_list(); l && l->size() >= 2)
+    return {float((*l)[0].as_float()), float((*l)[1].as_float())};
+  const eng::vec3 s = v.as_vec3();
   return {s.x, s.y};
 }
 void set_size(eng::object* o, eng::vec2 s) {
