@@ -21,11 +21,7 @@ void close_panel(const char* path) {
   if (ui_manager::instance) ui_manager::instance->close(path);
 }
 
-bool panel_open(const char* path) {
-  if (!ui_manager::instance) return false;
-  eng::object* o = ui_manager::instance->owner()->find(path);
-  return o && o->active_in_hierarchy();
-}
+bool panel_open(const char* path) { return ui_manager::instance && ui_manager::instance->isOpen(path); }
 
 namespace {
 void call_services(const char* operation, const eng::args& a) {

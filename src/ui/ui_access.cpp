@@ -1,54 +1,52 @@
 #include "src/ui/ui_access.h"
 
-#include "engine/core/field_access.h"
 #include "engine/core/object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
 
 namespace ui_access {
 
-namespace {
-eng::value member(eng::object* o, const char* name) {
-  if (!o) return {};
-  auto v = eng::get_member(*o, name);
-  return v ? *v : eng::value{};
-}
-void write(eng::object* o, const char* name, const eng::value& v) {
-  if (o) eng::set_member(*o, name, v);
-}
-}  // namespace
-
 std::string text(eng::object* o) {
-  eng::value v = member(o, "text");
-  return v.is_null() ? std::string() : v.as_text();
+  const eng::ui_text* t = o ? o->get_component<eng::ui_text>() : nullptr;
+  return t ? t->text : std::string();
 }
 void set_text(eng::object* o, const std::string& s) {
-  if (o && text(o) != s) write(o, "text", eng::value(s));
+  eng::ui_text* t = o ? o->get_component<eng::ui_text>() : nullptr;
+  if (t && t->text != s) t->set_text(s);
 }
 
 eng::vec2 size(eng::object* o) {
-  const eng::value v = member(o, "size");
-  if (const eng::value::list* l = v.as_list(); l && l->size() >= 2)
-    return {float((*l)[0].as_float()), float((*l)[1].as_float())};
-  const eng::vec3 s = v.as_vec3();
-  return {s.x, s.y};
+  const eng::ui_rect* r = eng::ui_rect::of(o);
+  return r ? r->size() : eng::vec2(0);
 }
 void set_size(eng::object* o, eng::vec2 s) {
-  if (o && size(o) != s) write(o, "size", eng::value(eng::value::list{eng::value(s.x), eng::value(s.y)}));
+  eng::ui_rect* r = eng::ui_rect::of(o);
+  if (r && r->size() != s) r->set_size(s);
 }
 
-eng::color color(eng::object* o) { return member(o, "color").as_color({1, 1, 1, 1}); }
+eng::color color(eng::object* o) {
+  const eng::image* i = o ? o->get_component<eng::image>() : nullptr;
+  return i ? i->tint : eng::color{1, 1, 1, 1};
+}
 void set_color(eng::object* o, eng::color c) {
-  if (o && color(o) != c) write(o, "color", eng::value(c));
+  eng::image* i = o ? o->get_component<eng::image>() : nullptr;
+  if (i) i->tint = c;
 }
 
 void set_picture(eng::object* o, const std::string& asset) {
-  if (!o) return;
-  eng::value v = member(o, "picture");
-  if (v.is_null() || v.as_text() != asset) write(o, "picture", eng::value(asset));
+  eng::image* i = o ? o->get_component<eng::image>() : nullptr;
+  if (i && i->sprite != asset) i->sprite = asset;
 }
 
-bool interactable(eng::object* o) { return member(o, "interactable").as_bool(false); }
+bool interactable(eng::object* o) {
+  const eng::button* b = o ? o->get_component<eng::button>() : nullptr;
+  return b && b->interactable;
+}
 void set_interactable(eng::object* o, bool on) {
-  if (o && interactable(o) != on) write(o, "interactable", eng::value(on));
+  eng::button* b = o ? o->get_component<eng::button>() : nullptr;
+  if (b) b->interactable = on;
 }
 
 void set_active(eng::object* o, bool on) {

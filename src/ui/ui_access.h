@@ -1,7 +1,7 @@
 #pragma once
-// What the screens change on the toolkit's elements, reached through the elements' own fields so that
-// a screen component only holds object references: a label's text, a rectangle's size, an image's
-// colour and picture, a control's interactable flag. A missing object or element is skipped.
+// What the screens change on the toolkit's elements, so that a screen component only holds object
+// references: a label's text, a rectangle's size, an image's colour and picture, a control's
+// interactable flag. A missing object, or an object without that element, is skipped.
 #include <string>
 
 #include "engine/core/math.h"

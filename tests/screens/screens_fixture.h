@@ -1,27 +1,24 @@
 #pragma once
-// The game scene of tests/game with the panels the screens live on below its UI root, and plain
-// stand-ins for the toolkit's elements (a label, a rectangle, an image, a control) that carry the
-// members the screens change.
+// The game scene of tests/game with the panels the screens live on below its UI root, and elements
+// of the toolkit for the screens to change.
 #include <string>
 
 #include "engine/core/object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "src/ui/ui_access.h"
 #include "tests/game/game_fixture.h"
 
-// One element with every member a screen writes.
-struct fake_element : eng::component {
-  std::string text;
-  eng::vec2 size{0, 0};
-  eng::color color{1, 1, 1, 1};
-  std::string picture;
-  bool interactable = true;
-  void visit(eng::field_visitor& v) override {
-    v("text", text);
-    v("size", size);
-    v("color", color);
-    v("picture", picture);
-    v("interactable", interactable);
-  }
-};
+// Gives an object every element a screen writes: a rectangle, an image, a label and a control.
+inline eng::object* make_element(eng::object* o) {
+  o->add_component<eng::ui_rect>();
+  o->add_component<eng::image>();
+  o->add_component<eng::ui_text>();
+  o->add_component<eng::button>();
+  return o;
+}
 
 class screens_fixture : public game_fixture {
  protected:
@@ -39,11 +36,8 @@ class screens_fixture : public game_fixture {
   }
   // A new element object (under the scene root unless a parent is given).
   eng::object* element(const std::string& name, eng::object* parent = nullptr) {
-    eng::object* o = parent ? parent->add_child(name) : rt.create(name);
-    o->add_component<fake_element>();
-    return o;
+    return make_element(parent ? parent->add_child(name) : rt.create(name));
   }
-  static fake_element& el(eng::object* o) { return *o->get_component<fake_element>(); }
   eng::object* panel(const std::string& path) { return ui_root->find(path); }
 
   eng::object* ui_root = nullptr;

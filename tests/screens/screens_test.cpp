@@ -20,10 +20,7 @@
 #include "src/ui/ui_main.h"
 #include "src/ui/ui_mode.h"
 #include "src/ui/ui_pointerState.h"
-#include "engine/core/component_registry.h"
 #include "tests/screens/screens_fixture.h"
-
-BD_REGISTER_COMPONENT_AS(fake_element, "test_fake_element", fake_element);
 
 namespace {
 
@@ -44,6 +41,7 @@ T* add_before_create(eng::object* o, F setup) {
 void press(eng::vec2 at = {360, 640}) {
   eng::push_input_event({eng::input_event::kind::pointer_down, eng::pointer_source::touch, 0, at});
 }
+std::string sprite(eng::object* o) { return o->get_component<eng::image>()->sprite; }
 void release() { eng::push_input_event({eng::input_event::kind::pointer_up, eng::pointer_source::touch, 0, {360, 640}}); }
 
 // --- mode select ---
@@ -53,7 +51,7 @@ struct mode_select : screens {
     build_screens();
     proto = std::make_unique<eng::object>("entry");
     auto* e = proto->add_component<bt_mode_rankGame>();
-    for (const char* n : {"tx", "bt", "bt_rank"}) proto->add_child(n)->add_component<fake_element>();
+    for (const char* n : {"tx", "bt", "bt_rank"}) make_element(proto->add_child(n));
     e->tx = proto->find("tx");
     e->bt = proto->find("bt");
     e->bt_rank = proto->find("bt_rank");
@@ -72,7 +70,7 @@ struct mode_select : screens {
     panel("main/mode")->set_active(true);
     std::vector<bool> out;
     for (auto& e : mode->entries()) {
-      const bool a = el(e->bt.get()).interactable, b = el(e->bt_rank.get()).interactable;
+      const bool a = ui_access::interactable(e->bt.get()), b = ui_access::interactable(e->bt_rank.get());
       EXPECT_EQ(a, b) << "the entry and its leaderboard button agree";
       out.push_back(a);
     }
@@ -93,7 +91,7 @@ TEST_F(mode_select, builds_five_entries_120_apart_in_place_of_the_placeholders) 
     const bt_mode_rankGame* e = mode->entries()[std::size_t(i)].get();
     EXPECT_EQ(e->n(), 10 * (i + 1));
     EXPECT_FLOAT_EQ(e->owner()->local_position().y, -120.0f * float(i));
-    EXPECT_EQ(el(e->tx.get()).text, "TIME ATTACK-" + std::to_string(10 * (i + 1)));
+    EXPECT_EQ(ui_access::text(e->tx.get()), "TIME ATTACK-" + std::to_string(10 * (i + 1)));
   }
 }
 
@@ -139,13 +137,13 @@ TEST_F(screens, the_stage_field_plays_what_it_reads) {
   build_screens();
   eng::object* field = element("field", panel("main"));
   ui_main* m = add_before_create<ui_main>(panel("main"), [&](ui_main& u) { u.ipf_stage = field; });
-  el(field).text = "12";
+  ui_access::set_text(field, "12");
   m->goStage();
   EXPECT_EQ(g->currentStage(), 12);
-  el(field).text = "1.3";
+  ui_access::set_text(field, "1.3");
   m->goStage();
   EXPECT_EQ(g->currentStage(), -13);
-  el(field).text = "abc";
+  ui_access::set_text(field, "abc");
   m->goStage();
   EXPECT_EQ(g->currentStage(), -13);
 }
@@ -158,10 +156,10 @@ TEST_F(screens, time_attack_objects_follow_the_stage) {
   g->changeStage(20);
   frames(1);
   EXPECT_TRUE(best->active_self());
-  EXPECT_EQ(el(best).text, "----");
+  EXPECT_EQ(ui_access::text(best), "----");
   eng::prefs().set_text("timeScore20", "23.4");
   frames(1);
-  EXPECT_EQ(el(best).text, "23.40");
+  EXPECT_EQ(ui_access::text(best), "23.40");
   g->changeStage(21);
   frames(1);
   EXPECT_FALSE(best->active_self());
@@ -175,7 +173,7 @@ struct stage_bar : screens {
     cur = element("cur");
     next = element("next");
     bar_el = element("bar_rect");
-    el(bar_el).size = {400, 20};
+    ui_access::set_size(bar_el, {400, 20});
     soon = element("soon");
     eng::object* o = rt.create("stage_bar");
     sb = add_before_create<ui_stageBar>(o, [&](ui_stageBar& b) {
@@ -194,18 +192,18 @@ TEST_F(stage_bar, numbers_on_the_last_stage_a_replayed_one_and_the_furthest_one)
   eng::prefs().set_int("bestStage", 51);
   g->changeStage(50);
   sb->setup(g->currentStage());
-  EXPECT_EQ(el(cur).text, "50");
-  EXPECT_EQ(el(next).text, "");
+  EXPECT_EQ(ui_access::text(cur), "50");
+  EXPECT_EQ(ui_access::text(next), "");
   EXPECT_TRUE(soon->active_self());
   g->changeStage(7);
   sb->setup(g->currentStage());
-  EXPECT_EQ(el(next).text, "-");
+  EXPECT_EQ(ui_access::text(next), "-");
   EXPECT_FALSE(soon->active_self());
   g->changeStage(0);
   eng::prefs().set_int("bestStage", 9);
   sb->setup(g->currentStage());
-  EXPECT_EQ(el(cur).text, "9");
-  EXPECT_EQ(el(next).text, "10");
+  EXPECT_EQ(ui_access::text(cur), "9");
+  EXPECT_EQ(ui_access::text(next), "10");
 }
 
 TEST_F(stage_bar, progress_follows_the_hero_and_freezes_while_over) {
@@ -216,22 +214,22 @@ TEST_F(stage_bar, progress_follows_the_hero_and_freezes_while_over) {
   eng::object* h = hero::instance->owner();
   h->set_position({0, 0, 25});
   frames(1);
-  EXPECT_FLOAT_EQ(el(bar_el).size.x, 100);
-  EXPECT_FLOAT_EQ(el(bar_el).size.y, 20);
+  EXPECT_FLOAT_EQ(ui_access::size(bar_el).x, 100);
+  EXPECT_FLOAT_EQ(ui_access::size(bar_el).y, 20);
   g->set_st_game(en_game::game);
   g->set_st_play(en_play::over);
   h->set_position({0, 0, 75});
   frames(1);
-  EXPECT_FLOAT_EQ(el(bar_el).size.x, 100);  // frozen at the moment play became over
+  EXPECT_FLOAT_EQ(ui_access::size(bar_el).x, 100);  // frozen at the moment play became over
   g->revive();
   frames(1);
-  EXPECT_FLOAT_EQ(el(bar_el).size.x, 300);
+  EXPECT_FLOAT_EQ(ui_access::size(bar_el).x, 300);
   h->set_position({0, 0, -10});
   frames(1);
-  EXPECT_FLOAT_EQ(el(bar_el).size.x, -40);  // behind the start line: negative
+  EXPECT_FLOAT_EQ(ui_access::size(bar_el).x, -40);  // behind the start line: negative
   h->set_position({0, 0, 180});
   frames(1);
-  EXPECT_FLOAT_EQ(el(bar_el).size.x, 400);
+  EXPECT_FLOAT_EQ(ui_access::size(bar_el).x, 400);
 }
 
 // --- in-stage screen ---
@@ -419,8 +417,8 @@ TEST_F(game_over, video_readiness_keeps_its_objects_until_the_first_change) {
 TEST_F(screens, the_boost_bar_is_in_plus_colour_only_while_it_fills) {
   build_screens();
   eng::object* bar = element("boost");
-  el(bar).size = {300, 24};
-  el(bar).color = {0.2f, 0.6f, 1, 1};
+  ui_access::set_size(bar, {300, 24});
+  ui_access::set_color(bar, {0.2f, 0.6f, 1, 1});
   const eng::color plus{1, 0.8f, 0, 1};
   add_before_create<ui_boostBar>(rt.create("boost_bar"), [&](ui_boostBar& b) {
     b.rt = bar;
@@ -440,9 +438,9 @@ TEST_F(screens, the_boost_bar_is_in_plus_colour_only_while_it_fills) {
   for (const row& r : rows) {
     h->set_boostTimer(r.timer);
     frames(1);
-    EXPECT_EQ(el(bar).color == plus, r.plus) << r.name;
-    EXPECT_FLOAT_EQ(el(bar).size.x, r.width) << r.name;
-    EXPECT_FLOAT_EQ(el(bar).size.y, 24) << r.name;
+    EXPECT_EQ(ui_access::color(bar) == plus, r.plus) << r.name;
+    EXPECT_FLOAT_EQ(ui_access::size(bar).x, r.width) << r.name;
+    EXPECT_FLOAT_EQ(ui_access::size(bar).y, 24) << r.name;
   }
 }
 
@@ -483,17 +481,17 @@ TEST_F(screens, option_pictures_follow_the_stored_options_every_frame) {
   v->img = v_img;
   v->ar_sprite = {"ui/icons/vib_on.png", "ui/icons/vib_off.png"};
   frames(1);
-  EXPECT_EQ(el(s_img).picture, "ui/icons/sound_on.png");  // first launch: both on
-  EXPECT_EQ(el(v_img).picture, "ui/icons/vib_on.png");
+  EXPECT_EQ(sprite(s_img), "ui/icons/sound_on.png");  // first launch: both on
+  EXPECT_EQ(sprite(v_img), "ui/icons/vib_on.png");
   eng::prefs().set_int("option_sound", 2);  // any value but 1 is off
   eng::prefs().set_int("option_vib", 0);
   frames(1);
-  EXPECT_EQ(el(s_img).picture, "ui/icons/sound_off.png");
-  EXPECT_EQ(el(v_img).picture, "ui/icons/vib_off.png");
+  EXPECT_EQ(sprite(s_img), "ui/icons/sound_off.png");
+  EXPECT_EQ(sprite(v_img), "ui/icons/vib_off.png");
   eng::prefs().delete_all();  // all progress erased elsewhere
   frames(1);
-  EXPECT_EQ(el(s_img).picture, "ui/icons/sound_on.png");
-  EXPECT_EQ(el(v_img).picture, "ui/icons/vib_on.png");
+  EXPECT_EQ(sprite(s_img), "ui/icons/sound_on.png");
+  EXPECT_EQ(sprite(v_img), "ui/icons/vib_on.png");
 }
 
 // --- tutorial ---
