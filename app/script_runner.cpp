@@ -53,8 +53,13 @@ void script_runner::error(const std::string& message) {
   status_ = 2;
 }
 
+bool script_runner::should_stop() {
+  if (!stopped_ && settings_.stop && settings_.stop()) stopped_ = true;
+  return stopped_;
+}
+
 void script_runner::advance(long n) {
-  for (long i = 0; i < n; ++i) {
+  for (long i = 0; i < n && !should_stop(); ++i) {
     rt_.frame(float(settings_.frame_seconds));
     ++frames_run_;
     if (settings_.after_frame) settings_.after_frame();
@@ -113,7 +118,7 @@ void script_runner::run_line(std::string_view line) {
 
 void script_runner::run(std::istream& in) {
   std::string line;
-  while (std::getline(in, line)) run_line(line);
+  while (!should_stop() && std::getline(in, line)) run_line(line);
 }
 
 void script_runner::check(const words& w, bool is_until) {
@@ -161,6 +166,7 @@ void script_runner::check(const words& w, bool is_until) {
       if (!r.ok) error(r.error);
       return;
     }
+    if (should_stop()) return;
     advance(1);
   }
 }

@@ -38,6 +38,7 @@ struct script_settings {
   double frame_seconds = 1.0 / 60;                          // real time of each frame advanced
   std::function<void()> after_frame;                        // runs after every frame
   std::function<bool(const std::string& file)> screenshot;  // default: save_screenshot at the screen size
+  std::function<bool()> stop;                               // true: end the run now (a stop signal)
 };
 
 class script_runner {
@@ -52,6 +53,8 @@ class script_runner {
   void advance(long n);
   // 0, 1 or 2 as described above.
   int exit_status() const { return status_; }
+  // Whether the run was ended by the stop hook before the script's end.
+  bool stopped() const { return stopped_; }
   // Seconds of real time the script has advanced.
   double seconds_run() const { return double(frames_run_) * settings_.frame_seconds; }
 
@@ -74,6 +77,8 @@ class script_runner {
   long line_ = 0;
   long frames_run_ = 0;
   int status_ = 0;
+  bool stopped_ = false;
+  bool should_stop();
 };
 
 // Runs a whole script; returns its exit status.
