@@ -34,7 +34,7 @@
 #include "engine/input/input_system.h"
 #include "engine/platform/device_locale.h"
 #include "engine/prefs/pref_store.h"
-#include "src/game/replay.h"
+#include "src/autopilot/replay.h"
 
 namespace app {
 
@@ -175,6 +175,7 @@ static int play_stage(eng::runtime& rt, const app_options& o, const std::optiona
   attempt_settings s;
   s.stage = replay_from ? replay_from->stage : o.stage;
   s.autopilot = o.autopilot && !replay_from;
+  s.model_skill = replay_from ? std::nullopt : o.model_player;
   s.replay_from = replay_from;
   s.record = !o.record.empty();
   s.after_frame = std::move(after_frame);

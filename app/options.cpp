@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/device_locale.h"
+#include "src/autopilot/model_player.h"
 
 namespace app {
 
@@ -126,6 +127,10 @@ bool parse_options(const std::vector<std::string>& args, app_options& o, std::st
       if (!take(o.locale)) return false;
       const bool neutral = o.locale == "C" || o.locale == "POSIX";
       if (!neutral && eng::language_from_posix_locale(o.locale).empty()) return bad(o.locale, "a language tag");
+    } else if (name == "--model-player") {
+      if (!take(v)) return false;
+      o.model_player = model_player::skill_named(v);
+      if (!o.model_player) return bad(v, "a skill (novice, average, expert or 0..1)");
     } else if (name == "--seed") {
       if (!take(v)) return false;
       std::uint64_t s = 0;
@@ -157,6 +162,10 @@ bool parse_options(const std::vector<std::string>& args, app_options& o, std::st
       return false;
     }
   }
+  if (o.model_player && (o.autopilot || !o.replay.empty())) {
+    error = "--model-player drives by itself: not with --autopilot or --replay";
+    return false;
+  }
   return check_mix(o, error);
 }
 
@@ -174,6 +183,7 @@ std::string usage() {
          "  --frames N | --seconds T                bounded run (after the script, if any)\n"
          "  --stage N [--seed S] [--autopilot | --replay FILE] [--record FILE]   play one stage\n"
          "  --locale TAG           language and number format in place of the device's (fr, ko_KR, C)\n"
+         "  --model-player SKILL   with --stage: a model of a human player drives (novice, average, expert, 0..1)\n"
          "exit status: 0; 1 when an expect failed or an until timed out; 2 on errors\n";
 }
 

@@ -29,6 +29,7 @@ struct app_options {
   std::string replay;
   std::string record;
   std::string locale;  // language tag or POSIX locale name in place of the device's ("fr", "ko_KR"); empty: the device's
+  std::optional<float> model_player;  // whole-stage mode: a model of a human at this skill drives (0 novice .. 1 expert)
   bool help = false;
 };
 

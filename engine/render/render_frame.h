@@ -70,6 +70,7 @@ struct camera_pass {
   std::vector<particle_batch> particles;
   shadow_pass shadow;
   std::uint32_t drawn = 0, culled = 0;  // mesh renderers in and out of view
+  bool over_ui = false;                 // drawn after the overlay
 };
 
 struct render_frame {
@@ -79,8 +80,8 @@ struct render_frame {
   std::vector<light_data> lights;        // directional (the shadow caster first) and point lights
   std::vector<mesh_instance> instances;  // every pass's instances, shadows included
   std::vector<particle_instance> particles;
-  std::vector<camera_pass> passes;  // in draw order
-  overlay_list overlay;             // 2D on top
+  std::vector<camera_pass> passes;  // in draw order; those over_ui after the overlay
+  overlay_list overlay;             // 2D on top of the other passes
 };
 
 }  // namespace eng

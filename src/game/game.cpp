@@ -180,6 +180,7 @@ void game::changeStage(int n) {
 
 void game::reset() {
   timeScore = 0;
+  timeClock = 0;
   bl_timeRaceCheck = false;
   bl_timeRaceNewScore = false;
   if (map::instance) map::instance->reset();
@@ -262,7 +263,13 @@ eng::routine game::startUp() {
 }
 
 void game::on_frame() {
-  if (_st_game == en_game::game && bl_timeRaceCheck && _st_play == en_play::play) timeScore += eng::game_time().delta;
+  if (_st_game == en_game::game && bl_timeRaceCheck && _st_play == en_play::play) {
+    // Summed in double: adding 1/60 s into a float drifts by hundredths of a second over a few minutes.
+    // A value written into timeScore from outside (a script) carries on from there.
+    if (timeScore != float(timeClock)) timeClock = timeScore;
+    timeClock += eng::game_time().delta;
+    timeScore = float(timeClock);
+  }
 }
 
 eng::routine game::recoverWorldBendTween() {
@@ -293,6 +300,7 @@ void game::visit(eng::field_visitor& v) {
   v("bl_timeRaceCheck", bl_timeRaceCheck);
   v("bl_timeRaceNewScore", bl_timeRaceNewScore);
   v("timeScore", timeScore);
+  v("timeClock", timeClock);
   v("wasFirstClear", wasFirstClear);
   v("bl_reviveTest", bl_reviveTest);
   v("bl_gameLaunched", bl_gameLaunched);
