@@ -56,6 +56,7 @@ void script_runner::error(const std::string& message) {
 
 bool script_runner::should_stop() {
   if (!stopped_ && settings_.stop && settings_.stop()) stopped_ = true;
+  if (settings_.max_frames >= 0 && frames_run_ >= settings_.max_frames) stopped_ = true;
   return stopped_;
 }
 
