@@ -26,7 +26,7 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input_system.h"
 #include "engine/prefs/pref_store.h"
-#include "src/game/replay.h"
+#include "src/autopilot/replay.h"
 
 namespace app {
 

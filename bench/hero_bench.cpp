@@ -12,9 +12,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "src/game/autopilot.h"
+#include "src/autopilot/autopilot.h"
 #include "src/game/game.h"
-#include "src/game/replay.h"
+#include "src/autopilot/replay.h"
 #include "tests/support/stage_session.h"
 
 namespace {

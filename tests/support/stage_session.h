@@ -11,7 +11,7 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input_system.h"
 #include "engine/prefs/pref_store.h"
-#include "src/game/replay.h"
+#include "src/autopilot/replay.h"
 
 class stage_session {
  public:

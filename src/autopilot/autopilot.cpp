@@ -1,4 +1,4 @@
-#include "src/game/autopilot.h"
+#include "src/autopilot/autopilot.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "src/game/replay.h"
+#include "src/autopilot/replay.h"
 
 #include <charconv>
 #include <fstream>
@@ -10,7 +10,7 @@
 #include "engine/core/singletons.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
-#include "src/game/autopilot.h"
+#include "src/autopilot/autopilot.h"
 #include "src/game/game.h"
 #include "src/game/tut_manager.h"
 

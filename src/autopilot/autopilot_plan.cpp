@@ -8,7 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
-#include "src/game/autopilot.h"
+#include "src/autopilot/autopilot.h"
 #include "src/hero/hero.h"
 
 namespace {

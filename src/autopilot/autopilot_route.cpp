@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "src/game/autopilot.h"
+#include "src/autopilot/autopilot.h"
 
 namespace {
 
