@@ -58,6 +58,7 @@ void input_system::apply(const input_event& e) {
       mouse_held_ = true;
       mouse_pressed_ = true;
       mouse_claimed_ = false;
+      mouse_by_key_ = e.by_key;
     } else if (e.type == k::pointer_up && mouse_held_) {
       mouse_held_ = false;
       mouse_released_ = true;

@@ -54,6 +54,8 @@ class input_system final : public system {
   // does not see it (held, pressed or released).
   void claim_mouse_press() { mouse_claimed_ = true; }
   bool mouse_press_claimed() const { return mouse_claimed_; }
+  // The current mouse press was made by a key standing in for the button (Space), not by the button.
+  bool mouse_press_by_key() const { return mouse_by_key_; }
   // Last known position of the primary pointer, screen pixels.
   vec2 pointer_position() const { return pointer_pos_; }
   // The last primary pointer event came from a touch (false: the mouse).
@@ -76,6 +78,7 @@ class input_system final : public system {
   bool mouse_pressed_ = false;
   bool mouse_released_ = false;
   bool mouse_claimed_ = false;
+  bool mouse_by_key_ = false;
   bool touch_pressed_ = false;
   bool touch_released_ = false;
   vec2 mouse_pos_{0};

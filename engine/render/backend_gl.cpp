@@ -704,9 +704,12 @@ bool gl_backend::draw(const render_frame& f) {
   glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.particles.size() * sizeof(particle_instance)), f.particles.data(),
                GL_STREAM_DRAW);
-  for (const camera_pass& p : f.passes) draw_pass(f, p);
+  for (const camera_pass& p : f.passes)
+    if (!p.over_ui) draw_pass(f, p);
   resolve_scene(f);
   draw_overlay(f);
+  for (const camera_pass& p : f.passes)
+    if (p.over_ui) draw_pass(f, p);
   glBindVertexArray(0);
   glUseProgram(0);
   drawn_ = true;

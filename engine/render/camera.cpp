@@ -21,6 +21,7 @@ void camera::visit(field_visitor& v) {
   v("depth", depth);
   v("clear_flags", clear_flags);
   v("shadows", shadows);
+  v("over_ui", over_ui);
   v("sky", sky);
 }
 

@@ -182,6 +182,7 @@ void frame_builder::add_pass(const render_world& world, const camera& cam, const
                              render_frame& out) {
   const object* co = cam.owner();
   camera_pass pass;
+  pass.over_ui = cam.over_ui;
   pass.viewport = cam.pixel_viewport(out.width, out.height);
   if (pass.viewport.w <= 0) return;
   pass.clear = cam.clear_flags;

@@ -83,6 +83,7 @@ struct camera_pass {
   shadow_pass shadow;
   sky_pass sky;
   std::uint32_t drawn = 0, culled = 0;  // mesh renderers in and out of view
+  bool over_ui = false;                 // drawn after the overlay
 };
 
 struct render_frame {
@@ -92,10 +93,10 @@ struct render_frame {
   std::vector<light_data> lights;        // directional (the shadow caster first) and point lights
   std::vector<mesh_instance> instances;  // every pass's instances, shadows included
   std::vector<particle_instance> particles;
-  std::vector<camera_pass> passes;  // in draw order
+  std::vector<camera_pass> passes;  // in draw order; those over_ui after the overlay
   bool post_aa = false;             // smooth the 3D picture's edges before the 2D overlay
   int msaa_samples = 0;             // draw the 3D picture multisampled (0 or 1: not)
-  overlay_list overlay;             // 2D on top
+  overlay_list overlay;             // 2D on top of the other passes
 };
 
 }  // namespace eng

@@ -30,3 +30,8 @@ void ui_edit_key(edit_key k);
 bool ui_text_input_active();
 
 }  // namespace eng
+
+namespace eng {
+// The SDL text input (an input method on the desktop, the on-screen keyboard on phones).
+text_input_backend& sdl_text_input();
+}  // namespace eng

@@ -232,7 +232,8 @@ void ui_system::handle_pointers() {
       pointer_move(t.finger_id, t.position);
     if (t.ended_this_frame) pointer_up(t.finger_id, t.position);
   }
-  if (in.mouse_pressed()) {
+  // A key standing in for the mouse button (Space on the desktop) is the game's, never the UI's.
+  if (in.mouse_pressed() && !in.mouse_press_by_key()) {
     pointer_down(mouse_pointer_id, in.mouse_position());
     if (press* p = find_press(mouse_pointer_id); p && p->on_ui) in.claim_mouse_press();
   } else if (in.mouse_held()) {
