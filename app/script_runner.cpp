@@ -5,6 +5,7 @@
 
 #include "app/screen_capture.h"
 #include "app/script_output.h"
+#include "app/ui_commands.h"
 #include "app/value_compare.h"
 #include "engine/core/field_access.h"
 #include "engine/input/input_system.h"
@@ -52,8 +53,13 @@ void script_runner::error(const std::string& message) {
   status_ = 2;
 }
 
+bool script_runner::should_stop() {
+  if (!stopped_ && settings_.stop && settings_.stop()) stopped_ = true;
+  return stopped_;
+}
+
 void script_runner::advance(long n) {
-  for (long i = 0; i < n; ++i) {
+  for (long i = 0; i < n && !should_stop(); ++i) {
     rt_.frame(float(settings_.frame_seconds));
     ++frames_run_;
     if (settings_.after_frame) settings_.after_frame();
@@ -112,7 +118,7 @@ void script_runner::run_line(std::string_view line) {
 
 void script_runner::run(std::istream& in) {
   std::string line;
-  while (std::getline(in, line)) run_line(line);
+  while (!should_stop() && std::getline(in, line)) run_line(line);
 }
 
 void script_runner::check(const words& w, bool is_until) {
@@ -160,6 +166,7 @@ void script_runner::check(const words& w, bool is_until) {
       if (!r.ok) error(r.error);
       return;
     }
+    if (should_stop()) return;
     advance(1);
   }
 }
@@ -284,7 +291,8 @@ void script_runner::command(const words& w) {
     std::string text;
     for (std::size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i].text;
     emit(json_line({{"log", text}}));
-  } else {
+  } else if (!run_ui_command(w, {input_, [this](long k) { advance(k); }, [this](double s) { return frames_for(s); },
+                                  [this](const std::string& l) { emit(l); }, [this](const std::string& e) { error(e); }})) {
     error("unknown command '" + w[0].raw + "'");
   }
 }

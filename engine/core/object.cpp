@@ -79,6 +79,7 @@ object::~object() {
 void object::mark_dirty() {
   world_dirty_ = true;
   stamp_ = ++g_stamp;
+  if (watcher_) watcher_->placement_changed(*this);
   for (auto& c : children_) c->mark_dirty();
 }
 

@@ -18,6 +18,14 @@ namespace eng {
 class runtime;
 struct component_type;
 
+// Told whenever a watched object's world placement may have changed (it, or a parent, was moved).
+struct placement_watcher {
+  virtual void placement_changed(object& o) = 0;
+
+ protected:
+  ~placement_watcher() = default;
+};
+
 class object : public detail::ref_target {
  public:
   explicit object(std::string name = "object");
@@ -98,6 +106,10 @@ class object : public detail::ref_target {
   std::uint64_t world_stamp() const { return stamp_; }
   // The newest stamp handed out to any object: while it is unchanged, no placement changed anywhere.
   static std::uint64_t latest_world_stamp();
+  // The one watcher told of this object's placement changes (null: none), so that a system can keep
+  // a list of what moved instead of walking everything it holds.
+  placement_watcher* watcher() const { return watcher_; }
+  void set_watcher(placement_watcher* w) { watcher_ = w; }
 
   // --- components ---
   std::size_t component_count() const { return components_.size(); }
@@ -167,6 +179,7 @@ class object : public detail::ref_target {
   mutable bool world_dirty_ = true;
   std::uint64_t stamp_ = 0;
   const object* source_template_ = nullptr;
+  placement_watcher* watcher_ = nullptr;
 };
 
 template <class T>

@@ -66,6 +66,30 @@ bool detail::pair_filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroad
   return a.dynamic || b.dynamic;            // something must be able to give way
 }
 
+void physics_world::impl::settle_approach(const collider_rec* a, const collider_rec* b,
+                                          const std::vector<contact_point>& contacts) {
+  // A dynamic body that starts touching a piece that cannot give way (static, or kinematic) keeps no
+  // speed into it: the solver stops only the touching corner, and a body still running in at the COM
+  // would swallow the push its contact callback gives it, then rest pinned against the piece.
+  const bool a_moves = a->body && !a->body->settings.kinematic;
+  const bool b_moves = b->body && !b->body->settings.kinematic;
+  if (a_moves == b_moves) return;
+  const collider_rec* mover = a_moves ? a : b;
+  const collider_rec* piece = a_moves ? b : a;
+  if (mover->settings.bounciness > 0 || piece->settings.bounciness > 0) return;
+  vec3 n(0);
+  for (const contact_point& p : contacts) n += p.normal;  // from b toward a
+  if (!a_moves) n = -n;                                  // now out of the piece, toward the mover
+  const float len = glm::length(n);
+  if (!(len > 0)) return;
+  n /= len;
+  btRigidBody& bt = *mover->body->bt;
+  const vec3 v = from_bt(bt.getLinearVelocity());
+  const vec3 piece_v = piece->body ? piece->body->kinematic_velocity : vec3(0);
+  const float into = glm::dot(v - piece_v, n);
+  if (into < 0) bt.setLinearVelocity(to_bt(v - into * n));
+}
+
 collider_rec* physics_world::impl::collider_at(const btCollisionObject* o, int child) const {
   if (o->getUserIndex() == detail::role_collider) return static_cast<collider_rec*>(o->getUserPointer());
   if (o->getUserIndex() != detail::role_body) return nullptr;
@@ -142,6 +166,7 @@ void physics_world::impl::find_contacts() {
         e.contacts.push_back(cp);
       }
       if (e.contacts.empty()) continue;
+      settle_approach(s.a, s.b, e.contacts);
     }
     events.push_back(std::move(e));
   }

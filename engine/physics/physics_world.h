@@ -9,8 +9,9 @@
 //        (setters apply at once; values written straight into fields within a few steps)
 //     2. objects moved from outside are picked up: static colliders move, bodies teleport, kinematic
 //        bodies sweep to their object (pushing what is in the way)
-//     3. one Bullet step of dt (forces added since the last step act over it)
-//     4. angular speeds are clamped; dynamic bodies' poses are written to their objects
+//     3. torques added since the last step become the spin they give over dt, and each body's spin is
+//        clamped to its maximum; then one Bullet step of dt (forces added since the last step act over it)
+//     4. angular speeds are clamped again (contacts may spin); dynamic bodies' poses are written back
 //     5. new contact pairs and trigger entries are recorded in a snapshot
 //   after_physics_step():
 //     6. on_collision / on_trigger of the snapshot, to the components of the objects of both colliders

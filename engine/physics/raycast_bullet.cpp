@@ -1,5 +1,7 @@
 // Ray casts: Bullet's broadphase finds the candidates; boxes and spheres (most colliders) are
-// intersected exactly here, other shapes by Bullet's convex ray cast.
+// intersected exactly here, other shapes by Bullet's convex ray cast. A ray changes nothing in the
+// world: colliders added or moved since the last step are tested where their objects are now, apart
+// from Bullet, which catches up only at the next step.
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <cmath>
@@ -13,6 +15,7 @@ namespace eng {
 
 using detail::body_rec;
 using detail::collider_rec;
+using detail::collider_settings;
 
 namespace {
 
@@ -35,19 +38,66 @@ struct ray_query final : btBroadphaseRayCallback {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (o->getUserIndex() == detail::role_body) {
       const auto* b = static_cast<const body_rec*>(o->getUserPointer());
-      const btCollisionShape* s = o->getCollisionShape();
-      if (b->solid.size() == 1) {
-        test(b->solid[0], o, s, o->getWorldTransform());
-      } else if (s->isCompound()) {
-        const auto* compound = static_cast<const btCompoundShape*>(s);
-        for (int i = 0; i < compound->getNumChildShapes() && std::size_t(i) < b->solid.size(); ++i)
-          test(b->solid[std::size_t(i)], o, compound->getChildShape(i),
-               o->getWorldTransform() * compound->getChildTransform(i));
-      }
+      if (world.stale(*b)) return true;  // tested where its object is now (pending())
+      body(b, o, o->getWorldTransform());
     } else if (o->getUserIndex() == detail::role_collider) {
-      test(static_cast<const collider_rec*>(o->getUserPointer()), o, o->getCollisionShape(), o->getWorldTransform());
+      const auto* c = static_cast<const collider_rec*>(o->getUserPointer());
+      if (!c->body && world.stale(*c)) return true;
+      if (c->body && world.stale(*c->body)) return true;
+      test(c, o, o->getCollisionShape(), o->getWorldTransform());
     }
     return true;
+  }
+
+  void body(const body_rec* b, const btCollisionObject* o, const btTransform& t) {
+    const btCollisionShape* s = o->getCollisionShape();
+    if (b->solid.size() == 1) {
+      test(b->solid[0], o, s, t);
+    } else if (s->isCompound()) {
+      const auto* compound = static_cast<const btCompoundShape*>(s);
+      for (int i = 0; i < compound->getNumChildShapes() && std::size_t(i) < b->solid.size(); ++i)
+        test(b->solid[std::size_t(i)], o, compound->getChildShape(i), t * compound->getChildTransform(i));
+    }
+  }
+
+  // What Bullet does not know yet: colliders waiting to enter, and objects moved since the last step,
+  // each at its object's present placement.
+  void pending() {
+    for (const collider_rec* c : world.queue) {
+      if (c->placed || !c->comp) continue;
+      const collider_settings s{c->comp->shape(), c->comp->is_trigger(), c->comp->friction(), c->comp->bounciness()};
+      if (!(triggers || !s.trigger) || !in_mask(mask, c->obj->layer())) continue;
+      const vec3 scale = c->obj->lossy_scale();
+      const built_shape shape = build_shape(s.shape, scale);
+      test_at(c, shape.shape.get(), shape_frame(s.shape, c->obj->world_matrix(), scale, shape.inner));
+    }
+    for (const object* obj : world.moved) {
+      auto it = world.watched.find(obj);
+      if (it == world.watched.end()) continue;
+      if (const body_rec* b = it->second.body; b && b->in_world && world.stale(*b)) {
+        body(b, b->bt.get(), to_bt(object_pose(*b->obj) * b->principal));
+        for (const collider_rec* m : b->members)
+          if (m->own && m->settings.trigger) test_at(m, m->shape.shape.get(), object_pose(*b->obj) * b->principal * m->offset);
+      }
+      for (const collider_rec* c : it->second.colliders) {
+        if (c->body || !world.stale(*c)) continue;
+        const vec3 scale = c->obj->lossy_scale();
+        if (scale == c->scale) {
+          test_at(c, c->shape.shape.get(), shape_frame(c->settings.shape, c->obj->world_matrix(), scale, c->shape.inner));
+        } else {
+          const built_shape shape = build_shape(c->settings.shape, scale);
+          test_at(c, shape.shape.get(), shape_frame(c->settings.shape, c->obj->world_matrix(), scale, shape.inner));
+        }
+      }
+    }
+  }
+
+  void test_at(const collider_rec* c, const btCollisionShape* s, const pose& p) {
+    if (!s) return;
+    btCollisionObject probe;
+    probe.setCollisionShape(const_cast<btCollisionShape*>(s));
+    probe.setWorldTransform(to_bt(p));
+    test(c, &probe, s, probe.getWorldTransform());
   }
 
   void test(const collider_rec* c, const btCollisionObject* o, const btCollisionShape* s, const btTransform& t) {
@@ -158,19 +208,21 @@ std::optional<raycast_hit> physics_world::raycast(vec3 origin, vec3 direction, f
                                                   bool hit_triggers) {
   const float len = glm::length(direction);
   if (!(len > 0) || !(max_distance > 0)) return std::nullopt;
-  impl_->flush();
   // Bullet needs a finite ray: an endless one stops far beyond any stage.
   const float reach = std::isfinite(max_distance) ? max_distance : 1e6f;
   const vec3 dir = direction / len;
   ray_query q(*impl_, to_bt(origin), to_bt(dir), reach, mask, hit_triggers);
   impl_->broadphase.rayTest(to_bt(origin), to_bt(origin + dir * reach), q);
+  q.pending();
   if (!q.hit) return std::nullopt;
   raycast_hit h;
   h.collider = q.hit->comp;
   h.object = q.hit->obj;
-  if (q.hit->body) {
-    h.body = q.hit->body->comp;
-    h.body_object = q.hit->body->obj;
+  // A collider still waiting to enter belongs to the body it will join.
+  const body_rec* owner = q.hit->placed ? q.hit->body : impl_->body_for(q.hit->obj);
+  if (owner) {
+    h.body = owner->comp;
+    h.body_object = owner->obj;
   }
   h.distance = float(q.best);
   h.point = origin + dir * h.distance;

@@ -48,7 +48,7 @@ class rigid_body : public component {
   // bodies and nothing pushes it. Becoming kinematic stops the body (velocities zero).
   bool is_kinematic() const { return kinematic_; }
   void set_is_kinematic(bool k);
-  // Largest angular speed, radians per second; the world clamps after every step.
+  // Largest angular speed, radians per second; torques are clamped to it before each step integrates.
   float max_angular_velocity() const { return max_angular_velocity_; }
   void set_max_angular_velocity(float w);
   // Locks motion along world axes (x, y, z): a frozen axis gets no velocity from forces or contacts.

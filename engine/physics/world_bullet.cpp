@@ -76,6 +76,7 @@ void erase_value(std::vector<T*>& v, T* x) {
 physics_world::impl::impl() {
   gCalculateCombinedFrictionCallback = mean_friction;
   gCalculateCombinedRestitutionCallback = mean_restitution;
+  detail::install_edge_filter();
   // Box pairs use the general convex algorithm: its contact points persist between steps and start
   // just before the boxes touch, so a resting or sliding pair does not flicker in and out of contact
   // (Bullet's box-box detector forgets its points each step and sees penetration only).
@@ -92,6 +93,7 @@ physics_world::impl::impl() {
 }
 
 physics_world::impl::~impl() {
+  for (auto& [o, w] : watched) const_cast<object*>(o)->set_watcher(nullptr);
   for (auto& b : bodies) {
     remove_from_world(*b);
     b->comp->slot_.world = nullptr;
@@ -121,16 +123,9 @@ void physics_world::set_gravity(vec3 g) {
     if (b->bt) impl_->apply_settings(*b);
 }
 
-std::size_t physics_world::collider_count() {
-  impl_->flush();
-  return std::size_t(
-      std::count_if(impl_->colliders.begin(), impl_->colliders.end(), [](auto& c) { return c->placed; }));
-}
-
-std::size_t physics_world::body_count() {
-  impl_->flush();
-  return std::size_t(std::count_if(impl_->bodies.begin(), impl_->bodies.end(), [](auto& b) { return b->in_world; }));
-}
+// Every registered record is placed at the next step; counting changes nothing.
+std::size_t physics_world::collider_count() { return impl_->colliders.size(); }
+std::size_t physics_world::body_count() { return impl_->bodies.size(); }
 
 void physics_world::physics_step(float dt) { impl_->step(dt); }
 void physics_world::after_physics_step() { impl_->dispatch_events(); }
@@ -176,6 +171,7 @@ void physics_world::remove_collider(collider& c) {
   collider_rec* r = impl_->rec(c);
   if (!r) return;
   impl_->unplace(*r);
+  impl_->unwatch(*r);
   if (r->queued) erase_value(impl_->queue, r);
   auto& v = impl_->colliders;
   const std::size_t i = r->slot;
@@ -227,8 +223,10 @@ void physics_world::remove_body(rigid_body& b) {
   b.velocity_ = velocity(b);
   b.angular_velocity_ = angular_velocity(b);
   impl_->remove_from_world(*r);
+  impl_->unwatch(*r);
   // Its colliders become static or join a body further up.
   for (collider_rec* m : r->members) {
+    impl_->unwatch(*m);
     m->shape.shape.reset();
     m->body = nullptr;
     m->placed = false;
@@ -255,12 +253,7 @@ void physics_world::body_changed(rigid_body& b) {
 
 void physics_world::impl::unplace(collider_rec& c) {
   if (!c.placed) return;
-  if (c.watch != SIZE_MAX) {
-    std::swap(statics[c.watch], statics.back());
-    statics[c.watch].rec->watch = c.watch;
-    statics.pop_back();
-    c.watch = SIZE_MAX;
-  }
+  unwatch(c);
   if (c.own) {
     if (c.own->getBroadphaseHandle()) world.removeCollisionObject(c.own.get());
     c.own.reset();
@@ -282,6 +275,7 @@ void physics_world::impl::place(collider_rec& c) {
   c.settings = settings_of(*c.comp);
   c.stamp = c.obj->world_stamp();
   c.placed = true;
+  watch(c);
   if (c.body) {
     c.body->members.push_back(&c);
     enqueue(*c.body);
@@ -305,8 +299,6 @@ void physics_world::impl::place_static(collider_rec& c) {
   c.own->setUserIndex(detail::role_collider);
   c.own->setActivationState(ISLAND_SLEEPING);
   world.addCollisionObject(c.own.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
-  c.watch = statics.size();
-  statics.push_back({c.obj, c.obj->world_stamp(), &c});
   if (static_inserts++ == 0) steps_since_first = 0;
   steps_since_insert = 0;
 }
@@ -317,6 +309,7 @@ void physics_world::impl::remove_from_world(body_rec& b) {
   if (b.in_world) {
     world.removeRigidBody(b.bt.get());
     b.in_world = false;
+    unwatch(b);
   }
   for (collider_rec* m : b.members) {
     if (m->own) {
@@ -391,6 +384,7 @@ void physics_world::impl::rebuild(body_rec& b) {
     b.bt->setUserIndex(detail::role_body);
     b.bt->setFlags(b.bt->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     b.bt->setActivationState(DISABLE_DEACTIVATION);
+    b.bt->setCollisionFlags(b.bt->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     if (b.settings.kinematic) {
       b.kinematic_velocity = b.start_velocity;
       b.kinematic_angular_velocity = b.start_angular_velocity;
@@ -409,6 +403,7 @@ void physics_world::impl::rebuild(body_rec& b) {
   apply_settings(b);
   world.addRigidBody(b.bt.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   b.in_world = true;
+  watch(b);
   b.own_shape = std::move(own_shape);  // the old compound goes only now that Bullet no longer uses it
   b.retired.clear();
 
@@ -507,20 +502,90 @@ void physics_world::impl::process_queues() {
   }
 }
 
+// --- the move watch ---
+
+void physics_world::impl::placement_changed(object& o) {
+  auto it = watched.find(&o);
+  if (it == watched.end() || it->second.moved) return;
+  it->second.moved = true;
+  moved.push_back(&o);
+}
+
+void physics_world::impl::watch(collider_rec& c) {
+  if (c.watched) return;
+  c.watched = true;
+  detail::watched& w = watched[c.obj];
+  w.colliders.push_back(&c);
+  c.obj->set_watcher(this);
+}
+
+void physics_world::impl::unwatch(collider_rec& c) {
+  if (!c.watched) return;
+  c.watched = false;
+  auto it = watched.find(c.obj);
+  if (it == watched.end()) return;
+  erase_value(it->second.colliders, &c);
+  release(c.obj, it->second);
+}
+
+void physics_world::impl::watch(body_rec& b) {
+  detail::watched& w = watched[b.obj];
+  w.body = &b;
+  b.obj->set_watcher(this);
+}
+
+void physics_world::impl::unwatch(body_rec& b) {
+  auto it = watched.find(b.obj);
+  if (it == watched.end() || it->second.body != &b) return;
+  it->second.body = nullptr;
+  release(b.obj, it->second);
+}
+
+void physics_world::impl::release(const object* o, detail::watched& w) {
+  if (!w.colliders.empty() || w.body) return;
+  if (w.moved) moved.erase(std::remove(moved.begin(), moved.end(), o), moved.end());
+  const_cast<object*>(o)->set_watcher(nullptr);
+  watched.erase(o);
+}
+
+bool physics_world::impl::stale(const collider_rec& c) const {
+  return c.placed && c.obj->world_stamp() != c.stamp;
+}
+
+bool physics_world::impl::stale(const body_rec& b) const {
+  if (b.obj->world_stamp() != b.stamp) return true;
+  for (const collider_rec* m : b.members)
+    if (m->obj->world_stamp() != m->stamp) return true;
+  return false;
+}
+
 void physics_world::impl::sync_moves() {
-  const std::uint64_t latest = object::latest_world_stamp();
-  if (latest == seen_stamp) return;
-  seen_stamp = latest;
-  // Statics that moved; gathered first, since re-placing one reorders the list.
-  std::vector<collider_rec*> moved;
-  for (detail::static_watch& w : statics) {
-    const std::uint64_t st = w.obj->world_stamp();
-    if (st == w.stamp) continue;
-    w.stamp = st;
-    moved.push_back(w.rec);
+  if (moved.empty()) return;
+  // Gathered first, in the order the objects moved: re-placing a collider changes the watch.
+  std::vector<collider_rec*> statics_moved;
+  std::vector<body_rec*> bodies_moved;
+  auto note_body = [&](body_rec* b) {
+    if (b && std::find(bodies_moved.begin(), bodies_moved.end(), b) == bodies_moved.end()) bodies_moved.push_back(b);
+  };
+  const std::vector<const object*> list = std::move(moved);
+  moved.clear();
+  for (const object* o : list) {
+    auto it = watched.find(o);
+    if (it == watched.end()) continue;
+    it->second.moved = false;
+    note_body(it->second.body);
+    for (collider_rec* c : it->second.colliders) {
+      if (c->body) {
+        note_body(c->body);
+      } else if (c->obj->world_stamp() != c->stamp) {
+        c->stamp = c->obj->world_stamp();
+        statics_moved.push_back(c);
+      }
+    }
   }
-  for (collider_rec* cp : moved) {
+  for (collider_rec* cp : statics_moved) {
     collider_rec& c = *cp;
+    if (!c.placed || c.body) continue;
     if (body_for(c.obj)) {  // moved under a body
       unplace(c);
       enqueue(c);
@@ -534,7 +599,7 @@ void physics_world::impl::sync_moves() {
     c.own->setWorldTransform(to_bt(shape_frame(c.settings.shape, c.obj->world_matrix(), c.scale, c.shape.inner)));
     world.updateSingleAabb(c.own.get());
   }
-  for (auto& bp : bodies) {
+  for (body_rec* bp : bodies_moved) {
     body_rec& b = *bp;
     if (!b.in_world || b.queued) continue;
     const bool self_moved = b.obj->world_stamp() != b.stamp;
@@ -650,9 +715,10 @@ void physics_world::impl::step(float dt) {
     }
     const float mass = usable_mass(b);
     bt.applyCentralForce(to_bt(b.force + b.acceleration * mass));
-    bt.applyTorque(to_bt(b.torque));
-    if (b.angular_acceleration != vec3(0))
-      bt.setAngularVelocity(bt.getAngularVelocity() + to_bt(b.angular_acceleration * dt) * bt.getAngularFactor());
+    // Torques become the change of spin they give over the step, so that the spin is clamped before
+    // Bullet integrates the rotation: no torque turns a body faster than its limit during the step.
+    const btVector3 spin = bt.getInvInertiaTensorWorld() * to_bt(b.torque) + to_bt(b.angular_acceleration);
+    if (!spin.isZero()) bt.setAngularVelocity(bt.getAngularVelocity() + spin * dt * bt.getAngularFactor());
     b.force = b.acceleration = b.torque = b.angular_acceleration = vec3(0);
     clamp_angular_speed(bt, b.settings.max_angular_velocity);
     b.step_velocity = from_bt(bt.getLinearVelocity());
@@ -693,8 +759,6 @@ void physics_world::impl::write_back() {
     update_followers(b);
     remember_stamps(b);
   }
-  // Nothing but these writes moved objects since the placements were last compared.
-  seen_stamp = object::latest_world_stamp();
 }
 
 }  // namespace eng

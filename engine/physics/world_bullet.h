@@ -55,6 +55,7 @@ struct collider_rec {
   body_rec* body = nullptr;  // the body it is part of; null: static
   bool placed = false;       // its Bullet presence exists
   bool queued = false;       // waits to be (re)placed
+  bool watched = false;      // listed in impl::watched under its object
   collider_settings settings;
   vec3 scale{1};            // signed scale its shape was built with
   mat4 frame{1};            // its object's matrix in the body frame (a body's member)
@@ -62,15 +63,13 @@ struct collider_rec {
   built_shape shape;
   pose offset;                             // a member's shape frame in its body's centre-of-mass frame
   std::unique_ptr<btCollisionObject> own;  // a static collider's object, or a body's trigger follower
-  std::size_t watch = SIZE_MAX;            // a static collider's index in impl::statics
 };
 
-// A static collider's object and the stamp its Bullet object was placed with: the move scan walks
-// this flat list only.
-struct static_watch {
-  const object* obj;
-  std::uint64_t stamp;
-  collider_rec* rec;
+// The records on one watched object: the move sync visits only the objects that told it they moved.
+struct watched {
+  std::vector<collider_rec*> colliders;  // placed colliders on the object (static ones and body members)
+  body_rec* body = nullptr;              // the body on the object, while it is in the world
+  bool moved = false;                    // listed in impl::moved
 };
 
 struct body_rec {
@@ -113,9 +112,13 @@ struct pair_filter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Contacts of dynamic bodies with the rims of static boxes' top faces act as contacts with the faces,
+// so that boxes laid edge to edge make a flat floor (edges_bullet.cpp). Dynamic bodies ask for it.
+void install_edge_filter();
+
 }  // namespace detail
 
-struct physics_world::impl {
+struct physics_world::impl final : placement_watcher {
   impl();
   ~impl();
 
@@ -132,7 +135,8 @@ struct physics_world::impl {
   std::vector<std::unique_ptr<detail::collider_rec>> colliders;
   std::vector<std::unique_ptr<detail::body_rec>> bodies;
   std::unordered_map<const object*, detail::body_rec*> body_at;  // lookups only, never walked
-  std::vector<detail::static_watch> statics;                     // every placed static collider
+  std::unordered_map<const object*, detail::watched> watched;     // lookups only, never walked
+  std::vector<const object*> moved;  // watched objects moved since the last sync, in the order they moved
   std::vector<detail::collider_rec*> queue;                      // colliders to (re)place
   std::vector<detail::body_rec*> body_queue;                     // bodies to rebuild
   std::uint32_t next_id = 1;
@@ -140,7 +144,6 @@ struct physics_world::impl {
   int static_inserts = 0;               // static colliders added to Bullet since its trees were last rebuilt
   int steps_since_insert = 0;           // steps since the newest of them
   int steps_since_first = 0;            // steps since the oldest of them
-  std::uint64_t seen_stamp = 0;         // newest world stamp when placements were last compared
   std::vector<std::uint64_t> touching;  // sorted keys of the pairs touching after the last step
   std::vector<detail::contact_event> events;
 
@@ -152,7 +155,18 @@ struct physics_world::impl {
   void enqueue(detail::collider_rec& c);
   void enqueue(detail::body_rec& b);
 
-  // --- bringing Bullet up to date ---
+  // --- the move watch ---
+  void placement_changed(object& o) override;
+  void watch(detail::collider_rec& c);
+  void unwatch(detail::collider_rec& c);
+  void watch(detail::body_rec& b);
+  void unwatch(detail::body_rec& b);
+  void release(const object* o, detail::watched& w);
+  // Whether a placed record's object moved since Bullet last saw it (rays then test it where it is now).
+  bool stale(const detail::collider_rec& c) const;
+  bool stale(const detail::body_rec& b) const;
+
+  // --- bringing Bullet up to date (only at the start of a step: queries never change Bullet) ---
   // Applies pending registrations and outside moves; cheap when nothing changed.
   void flush();
   void process_queues();
@@ -179,6 +193,9 @@ struct physics_world::impl {
   // Records new contact pairs and trigger entries of the last step (contacts_bullet.cpp).
   void find_contacts();
   void dispatch_events();
+  // Takes a dynamic body's speed into a piece that cannot give way off it when they start touching.
+  void settle_approach(const detail::collider_rec* a, const detail::collider_rec* b,
+                       const std::vector<contact_point>& contacts);
 
   // --- lookups from Bullet objects ---
   // The collider of a Bullet object and child index (a body's compound child), or null.

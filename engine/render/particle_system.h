@@ -64,6 +64,11 @@ class particle_system : public component {
   void emit(int n);
   // Removes every living particle.
   void clear() { particles_.clear(); }
+  // Moves the living particles of a world-space system by d units (when the world's origin moves).
+  void shift(vec3 d) {
+    if (simulation_space == particle_space::world)
+      for (particle& p : particles_) p.position += d;
+  }
   // Advances the particles by dt seconds (each frame does this with the frame time).
   void simulate(float dt);
 

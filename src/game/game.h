@@ -32,7 +32,8 @@ class game : public eng::component {
   bool bl_timeRace = false;          // the stage being played is a time-attack stage
   bool bl_timeRaceCheck = false;     // the time-attack clock is running
   bool bl_timeRaceNewScore = false;  // the last clear set a new best time
-  float timeScore = 0;               // seconds of the current attempt
+  float timeScore = 0;               // seconds of the current attempt (the clock below, as a float)
+  double timeClock = 0;              // the time-attack clock's exact sum of frame times, seconds
   bool wasFirstClear = false;        // the last clear was of the best stage
   bool bl_reviveTest = false;        // test switch: revive offered always, granted without a video
   bool bl_gameLaunched = false;      // set one frame after the scene started

@@ -241,8 +241,8 @@ void hero::on_frame() {
 
   // Stuck lift: hanging still in the air (the frame time itself is the speed threshold); short stops
   // add up.
+  const eng::vec3 v = rb->velocity();
   if (!bl_grounded) {
-    const eng::vec3 v = rb->velocity();
     if (glm::dot(v, v) < dt) {
       noMoveTimer += dt;
       if (noMoveTimer >= noMoveTime) {
@@ -250,6 +250,19 @@ void hero::on_frame() {
         reset(owner()->position() + eng::vec3(0, 2, 0));
       }
     }
+  } else if (glm::dot(dir_force, dir_force) > 0 && glm::dot(v, v) < dt) {
+    // On the ground the drive pushes it on: held still for a while, something holds it (a piece it is
+    // pressed against with no new contact). It is lifted too, set back from what holds it so that it
+    // lands on the floor, upright, rather than on the piece's edge.
+    pinTimer += dt;
+    if (pinTimer >= pinTime) {
+      pinTimer = 0;
+      eng::vec3 back(dir_force.x, 0, dir_force.z);
+      if (glm::dot(back, back) > 0) back = glm::normalize(back);
+      reset(owner()->position() - back + eng::vec3(0, 2, 0));
+    }
+  } else {
+    pinTimer = 0;
   }
 }
 
@@ -342,6 +355,8 @@ void hero::visit(eng::field_visitor& v) {
   v("jumpTimer", jumpTimer);
   v("hitTimer", hitTimer);
   v("noMoveTimer", noMoveTimer);
+  v("pinTimer", pinTimer);
+  v.prop("pinTime", [] { return pinTime; });
   v("t_sound_turn_volume", t_sound_turn_volume);
   v("bl_clear", bl_clear);
   v("clear_tx", clear_tx);

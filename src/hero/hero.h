@@ -9,7 +9,7 @@
 // Physics step, in order: clear drive (then nothing else), ground check (three rays, the long one
 // gates everything), steering input, [locked: stop], steering, drive, pads, self-righting.
 // Frame step, in order: steering sound, [clear: stop], release, fall, boost time, [locked: stop],
-// timers, stuck lift.
+// timers, stuck lift (hanging still in the air, or held still on the ground against a piece).
 #include <vector>
 
 #include "engine/core/component.h"
@@ -36,6 +36,7 @@ class hero : public eng::component {
   static constexpr float maxTurnSpeed = 8;       // steering rate when a press starts, degrees per step
   static constexpr float minTurnSpeed = 8;       // lowest steering rate, degrees per step
   static constexpr float noMoveTime = 0.1f;      // seconds hanging still in the air before the stuck lift
+  static constexpr float pinTime = 0.5f;         // seconds held still against a piece before the stuck lift
   static constexpr float stability = 0.2f;       // look-ahead of the self-righting torque
   static constexpr float stableSpeed = 0.5f;     // strength of the self-righting torque
 
@@ -71,6 +72,7 @@ class hero : public eng::component {
   float jumpTimer = 0;              // seconds since the last jump, capped at 1
   float hitTimer = 0;               // wall-bump cool-down, seconds
   float noMoveTimer = 0;            // accumulated seconds hanging still in the air
+  float pinTimer = 0;               // seconds held still on the ground with the drive on (against a piece)
   float t_sound_turn_volume = 0;    // steering-sound volume, 0..1
   bool bl_clear = false;            // in the clear drive
   float clear_tx = 0;               // target x of the clear drive

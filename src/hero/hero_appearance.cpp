@@ -21,7 +21,13 @@ constexpr int size_count = 5;
 void hero::setSkin(int n) {
   eng::object* box = box_skin.get();
   if (!box) return;
-  const std::string code = skin_manager::code(n);
+  std::string code = skin_manager::code(n);
+  if (code.empty() && n != 0) {
+    // A stored choice outside the catalogue would leave the hero without a model.
+    eng::log("hero", "skin ", n, " is not in the catalogue; showing skin 0");
+    n = 0;
+    code = skin_manager::code(0);
+  }
   const eng::object* proto = code.empty() ? nullptr : eng::load_template("skin/" + code);
   if (!proto) {
     // A missing model keeps the one shown, and the choice is not stored.

@@ -1,6 +1,7 @@
 #include "src/world/map.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <string>
 
@@ -11,9 +12,15 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/singletons.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/world_bend.h"
+#include "src/camera/cam_game.h"
+#include "src/camera/p_worldBend.h"
 #include "src/game/game.h"
 #include "src/hero/hero.h"
 #include "src/world/stage_map_picture.h"
+#include "src/world/stage_range.h"
 
 BD_REGISTER_COMPONENT(map);
 
@@ -86,6 +93,10 @@ void map::load() {
 }
 
 std::vector<eng::template_ref> map::getMapPool(int s) const {
+  if (!stage_in_range(s)) {
+    eng::log("map", "stage ", s, " is outside ", stage_min, "..", stage_max, "; building no middle segments");
+    return {};
+  }
   int g = 0;
   std::vector<int> picks;
   if (s < 0) {
@@ -178,7 +189,7 @@ void map::makeDeco() {
   const float sign = side == 0 ? 1.0f : -1.0f;
   const float x = sign * r.range(55, 85);
   const float y = r.range(-90, -60);
-  const float z = decoGap * float(lastDecoN);
+  const float z = decoGap * float(lastDecoN) - originZ;
   if (t) {
     eng::object* o = eng::object_pool::get().take(*t, {x, y, z}, eng::quat_identity, box_deco.get());
     const float a = r.range(0, 360);
@@ -193,6 +204,7 @@ void map::reset() {
   eng::runtime& rt = eng::rt();
   eng::object_pool& pool = eng::object_pool::get();
   lastDecoN = 0;
+  originZ = 0;  // the new build starts at the origin
   for (auto& g : ar_generated) rt.destroy(g.get());
   // Returning a pooled object takes it out of its parent, hence the backward walks.
   if (eng::object* b = box_column.get())
@@ -214,9 +226,63 @@ void map::on_frame() {
   if (!game::instance || game::instance->st_game() != en_game::clear) return;
   eng::vec3 hp;
   if (!hero_position(hp)) return;
-  for (int n = 0; n < k_max_per_frame && hp.z >= decoGap * float(lastDecoN - k_decos_ahead); ++n) makeDeco();
+  for (int n = 0; n < k_max_per_frame && hp.z + originZ >= decoGap * float(lastDecoN - k_decos_ahead); ++n)
+    makeDeco();
   for (int n = 0; n < k_max_per_frame && hp.z >= tz - k_pieces_ahead; ++n) placeClearPiece();
   recycleBehindHero(hp.z);
+  if (shiftAfter > 0 && mapGap > 0 && hp.z > shiftAfter) shiftOrigin(mapGap * std::floor(hp.z / mapGap));
+}
+
+void map::shiftOrigin(float dz) {
+  const eng::vec3 back(0, 0, -dz);
+  std::vector<eng::particle_system*> particles;
+  auto move = [&](eng::object* o) {
+    o->set_position(o->position() + back);
+    o->get_components_in_children(particles, true);
+  };
+  // The containers stay at the origin and their pieces move. What lies far behind the hero (the
+  // course it cleared, pieces that left it) is never seen again: it is switched off where it is, so
+  // that nothing is carried back without end.
+  const float behind = hero::instance ? hero::instance->owner()->position().z - recycleBehind : -1e30f;
+  auto move_or_drop = [&](eng::object* o) {
+    if (o->position().z + 0.5f * mapGap < behind) {
+      o->set_active(false);
+    } else if (o->active_self()) {
+      move(o);
+    }
+  };
+  eng::object* self = owner();
+  for (std::size_t i = 0; i < self->child_count(); ++i) {
+    eng::object* c = self->child(i);
+    const bool container =
+        std::any_of(ar_noReset.begin(), ar_noReset.end(), [c](const eng::ref<eng::object>& r) { return r.get() == c; });
+    if (!container) {
+      move_or_drop(c);
+      continue;
+    }
+    for (std::size_t k = 0; k < c->child_count(); ++k) move_or_drop(c->child(k));
+  }
+  if (hero::instance) {
+    eng::object* h = hero::instance->owner();
+    if (eng::rigid_body* rb = hero::instance->rigid.get()) {
+      rb->set_position(rb->position() + back);  // a teleport: the velocity is kept
+    } else {
+      h->set_position(h->position() + back);
+    }
+    h->get_components_in_children(particles, true);
+  }
+  if (cam_game::instance) move(cam_game::instance->owner());
+  // The bend pivot follows the hero at each physics step; its place and the shared pivot move now.
+  eng::object& roots = eng::rt().scene_root();
+  for (std::size_t i = 0; i < roots.child_count(); ++i)
+    if (eng::object* o = roots.child(i); o->get_component<p_worldBend>()) o->set_position(o->position() + back);
+  eng::world_bend::get().pivot += back;
+  // Particles that live in world space go along, so that trails do not jump.
+  for (eng::particle_system* ps : particles) ps->shift(back);
+  tz -= dz;
+  goalZ -= dz;
+  startZ -= dz;
+  originZ += dz;
 }
 
 void map::recycleBehindHero(float hero_z) {
@@ -251,6 +317,8 @@ void map::visit(eng::field_visitor& v) {
   v("mapGap", mapGap);
   v("chapter", chapter);
   v("recycleBehind", recycleBehind);
+  v("shiftAfter", shiftAfter);
+  v("originZ", originZ);
   v.op("reset", [this] { reset(); });
   v.op("load", [this] { load(); });
   v.op("generate", [this] { generate(); });

@@ -45,6 +45,13 @@ class map : public eng::component {
   // to the pool while the stage is cleared; above the camera's far plane plus its distance to the hero.
   float recycleBehind = 400;
 
+  // While cleared the hero drives on for ever; once it is this far along +z, the whole world moves back
+  // by whole segment lengths (map pieces, hero, camera rig, bend pivot), so that every position the
+  // physics and the renderer see stays near the origin. `originZ` is the distance moved since the last
+  // build: what the game computes from positions (placements, the stage bar) is unchanged by it.
+  float shiftAfter = 1000;
+  float originZ = 0;
+
   // Fills ar_map from the templates "map/<group>.<index>". Called once, when created.
   void load();
   // Removes the current stage world and builds the current stage again.
@@ -67,4 +74,6 @@ class map : public eng::component {
   void placeClearPiece();
   // Returns pooled pieces that lie far behind the hero to the pool.
   void recycleBehindHero(float hero_z);
+  // Moves the world back along z by dz units (see shiftAfter).
+  void shiftOrigin(float dz);
 };

@@ -169,3 +169,20 @@ TEST_F(shipped_skins, every_row_has_a_model_and_choosing_one_shows_a_fresh_clone
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(shipped_skins, a_stored_skin_outside_the_catalogue_shows_skin_0_with_one_log_line) {
+  for (int stored : {999, -1}) {
+    eng::prefs().set_int("currentSkin", stored);
+    h->currentSkin.reset();
+    h->setSkin(g->currentSkin());
+    ASSERT_NE(h->currentSkin.get(), nullptr) << stored;
+    EXPECT_EQ(h->currentSkin->owner()->parent(), box);
+    EXPECT_EQ(g->currentSkin(), 0);
+    EXPECT_TRUE(logged("skin " + std::to_string(stored) + " is not in the catalogue"));
+    step(1);
+  }
+}
+
+}  // namespace

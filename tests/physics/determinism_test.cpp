@@ -1,4 +1,5 @@
-// The same scene, built in the same order in two separate runtimes, ends in bit-identical states.
+// The same scene, built in the same order in two separate runtimes, ends in bit-identical states; ray
+// casts between the steps change nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/raycast.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
 
@@ -33,12 +35,43 @@ struct driver : eng::component {
   }
 };
 
-// Moves its static block up and down, as a tween would.
+// Moves its static block up and down, as a tween would, and sways it at each physics step.
 struct bobber : eng::component {
   float t = 0;
   void on_frame() override {
     t += 0.02f;
     owner()->set_local_position({owner()->local_position().x, std::sin(t * 3) * 0.5f, owner()->local_position().z});
+  }
+  void on_physics_step() override {
+    owner()->set_local_position({std::sin(t * 5) * 0.2f + owner()->local_position().x, owner()->local_position().y,
+                                 owner()->local_position().z});
+  }
+};
+
+// Looks around with rays at every physics step and every frame (after the bobbers moved), and drops a
+// new static box into the scene now and then, as a stage that grows ahead of a driver would.
+struct looker : eng::component {
+  bool look = true;
+  int frames = 0;
+  int hits = 0;
+  void rays() {
+    if (!look) return;
+    for (int i = 0; i < 8; ++i) {
+      const float a = float(i) * 0.785f;
+      if (eng::physics::raycast({0, 0.3f, 0}, {std::sin(a), -0.05f, std::cos(a)}, 12)) ++hits;
+      if (eng::physics::raycast({float(i) - 4, 3, -4}, {0, -1, 0}, 5)) ++hits;
+    }
+  }
+  void on_physics_step() override { rays(); }
+  void on_frame() override {
+    if (++frames % 50 == 0) {
+      eng::object* o = eng::rt().create("dropped");
+      o->set_local_position({float(frames % 7) - 3, 0.2f, 6});
+      o->add_component<eng::box_collider>()->set_size({1, 0.4f, 1});
+      rays();
+      o->set_local_position({float(frames % 5) - 2, 0.2f, 5});
+    }
+    rays();
   }
 };
 
@@ -53,9 +86,10 @@ struct outcome {
   std::uint64_t hash = 14695981039346656037ull;
   float driven = 0;  // how far the driver got from its start
   int bumps = 0;
+  int ray_hits = 0;
 };
 
-outcome run_scene(float ball_speed) {
+outcome run_scene(float ball_speed, bool look = false) {
   eng::runtime rt;
   eng::object* floor = rt.create("floor");
   floor->set_local_position({0, -0.5f, 0});
@@ -83,6 +117,8 @@ outcome run_scene(float ball_speed) {
     o->add_component<eng::box_collider>()->set_size({2, 1, 1});
     o->add_component<bobber>();
   }
+  auto* eyes = rt.create("eyes")->add_component<looker>();
+  eyes->look = look;
   eng::object* car = rt.create("car");
   car->set_local_position({0, 0.5f, -2});
   car->add_component<eng::box_collider>()->set_size({1, 0.5f, 2});
@@ -102,6 +138,7 @@ outcome run_scene(float ball_speed) {
   }
   out.driven = glm::distance(car->position(), vec3(0, 0.5f, -2));
   out.bumps = d->bumps;
+  out.ray_hits = eyes->hits;
   return out;
 }
 
@@ -114,6 +151,21 @@ TEST(physics_determinism, six_hundred_steps_twice_give_the_same_state) {
   EXPECT_GT(a.bumps, 0);
   // The hash does see a difference in the inputs.
   EXPECT_NE(run_scene(2.001f).hash, a.hash);
+}
+
+}  // namespace
+}  // namespace bd_test
+
+namespace bd_test {
+namespace {
+
+TEST(physics_determinism, rays_between_the_steps_change_nothing) {
+  // Rays after pieces moved and before new ones entered the world see them, and leave Bullet alone.
+  const outcome quiet = run_scene(2, false);
+  const outcome looked = run_scene(2, true);
+  EXPECT_GT(looked.ray_hits, 1000);
+  EXPECT_EQ(quiet.hash, looked.hash);
+  EXPECT_EQ(quiet.bumps, looked.bumps);
 }
 
 }  // namespace

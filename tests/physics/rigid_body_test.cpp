@@ -79,6 +79,31 @@ TEST_F(rigid_body_test, angular_speed_stays_under_its_maximum) {
   }
 }
 
+TEST_F(rigid_body_test, a_huge_torque_turns_a_resting_box_no_faster_than_its_limit_during_the_step) {
+  // The hero's box on the floor: a torque of 6000 would give it hundreds of radians per second.
+  floor();
+  eng::object* b = rt.create("box");
+  b->set_local_position({0, 0, 0});
+  auto* box = b->add_component<eng::box_collider>();
+  box->set_size({0.9f, 0.5f, 1.3f});
+  box->set_center({0, 0.25f, 0});
+  auto* rb = b->add_component<rigid_body>();
+  rb->set_mass(1.5f);
+  rb->set_max_angular_velocity(15);
+  step(30);
+  for (vec3 torque : {vec3(0, 6000, 0), vec3(0, -6500, 0), vec3(6000, 0, 0)}) {
+    const eng::quat before = b->rotation();
+    rb->add_torque(torque);
+    step();
+    const float turned = 2 * std::acos(std::min(1.0f, std::fabs(glm::dot(before, b->rotation()))));
+    EXPECT_LE(turned, 15 * 0.02f * 1.01f) << torque.x << "," << torque.y;
+    EXPECT_LE(glm::length(rb->angular_velocity()), 15 * 1.0001f);
+    rb->set_angular_velocity(vec3(0));
+    rb->set_rotation(eng::quat_identity);
+    step(10);
+  }
+}
+
 TEST_F(rigid_body_test, moving_the_object_teleports_the_body_and_keeps_its_velocity) {
   eng::object* b = body_box("b", {0, 10, 0});
   auto* rb = b->get_component<rigid_body>();
