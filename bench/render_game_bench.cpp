@@ -14,7 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/render/png_write.h"
 #include "engine/render/renderer.h"
-#include "src/game/autopilot.h"
+#include "src/autopilot/autopilot.h"
 #include "src/game/game.h"
 #include "tests/support/stage_session.h"
 

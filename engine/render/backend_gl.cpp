@@ -568,7 +568,8 @@ void gl_backend::set_mesh_uniforms(program& p, const render_frame& f, const came
 void gl_backend::draw_pass(const render_frame& f, const camera_pass& pass) {
   const bool shadow = pass.shadow.enabled && ensure_shadow(pass.shadow.map_size);
   if (shadow) draw_shadow(f, pass);
-  glBindFramebuffer(GL_FRAMEBUFFER, target_);
+  // Cameras over the UI draw onto the picture that is shown, after the smoothing pass and the overlay.
+  glBindFramebuffer(GL_FRAMEBUFFER, pass.over_ui ? fbo_ : target_);
   glViewport(pass.viewport.x, pass.viewport.y, pass.viewport.w, pass.viewport.h);
   glScissor(pass.viewport.x, pass.viewport.y, pass.viewport.w, pass.viewport.h);
   glEnable(GL_SCISSOR_TEST);
