@@ -17,7 +17,6 @@ BD_REGISTER_COMPONENT(ui_cars);
 
 ui_cars* ui_cars::instance = nullptr;
 
-
 void ui_cars::setup() {
   ar_skinList.clear();
   eng::object* grid = ui_grid ? ui_grid->owner() : nullptr;
