@@ -53,6 +53,10 @@ TEST(playthrough, launch_to_home_through_every_screen) {
       {"pause", {"ui/game/paused/card/resume", "ui/game/paused/card/home"}, {}},
       {"resume", {"ui/game/safe/pause"}, {"ui/game/paused/card/resume"}},
       {"home", {"ui/main/safe/tap/text", "ui/main/safe/best"}, {"ui/game/safe/pause"}},
+      {"quit", {"ui/quit/card/title", "ui/quit/card/yes", "ui/quit/card/no"}, {}},
+      {"back_from_mode", {"ui/main/safe/tap/text"}, {"ui/main/mode/card/bt_stage", "ui/quit/card/title"}},
+      {"back_pauses", {"ui/game/paused/card/resume"}, {"ui/main/safe/tap/text"}},
+      {"back_resumes", {"ui/game/safe/pause"}, {"ui/game/paused/card/resume"}},
   };
   for (const screen_case& c : cases) {
     ASSERT_TRUE(ui_of.count(c.screen)) << "no ui line after " << c.screen;
