@@ -33,6 +33,9 @@
 #include "engine/core/singletons.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/device_locale.h"
+#include "engine/platform/game_services_client.h"
+#include "engine/platform/network.h"
+#include "engine/platform/offerwall_provider.h"
 #include "engine/prefs/pref_store.h"
 #include "src/autopilot/replay.h"
 
@@ -240,6 +243,8 @@ int run_app(const app_options& o, std::ostream& out) {
   const std::string pref_path = !o.prefs.empty() ? o.prefs : o.headless ? ":memory:" : eng::default_pref_path();
   std::unique_ptr<eng::pref_store> store = eng::open_pref_store(pref_path);
   eng::set_prefs(store.get());
+  eng::set_scores_path(eng::scores_path_beside(pref_path));
+  eng::network::set_offline(o.offline);
 
   int status = 0;
   {
@@ -253,8 +258,15 @@ int run_app(const app_options& o, std::ostream& out) {
 
     rt.set_scene_builder([](const std::string& name, eng::object& root) { return eng::build_scene(name, root); });
     rt.set_scene_probe([](const std::string& name) { return eng::scene_loadable(name); });
-    const std::string scene = !o.scene.empty() ? o.scene : eng::asset_exists("scenes/game.json") ? "game" : "demo";
+    // The window starts through the splash; headless runs start in the game unless asked for it.
+    const bool splash = (window || o.splash) && o.stage == 0 && !replay_from && eng::asset_exists("scenes/splash.json");
+    std::string scene = eng::asset_exists("scenes/game.json") ? "game" : "demo";
+    if (splash) scene = "splash";
+    if (!o.scene.empty()) scene = o.scene;
+    // The offer wall shows by itself only in runs that launch as the player's do.
+    eng::offerwall_provider::set_auto_connect(scene == "splash");
     const bool loaded = rt.load_scene_now(scene);
+    if (!loaded) eng::log("app", "starting with an empty scene");
 
     g_signal = 0;
     g_stop = false;

@@ -104,6 +104,12 @@ bool parse_options(const std::vector<std::string>& args, app_options& o, std::st
     } else if (name == "--autopilot") {
       if (!flag()) return false;
       o.autopilot = true;
+    } else if (name == "--splash") {
+      if (!flag()) return false;
+      o.splash = true;
+    } else if (name == "--offline") {
+      if (!flag()) return false;
+      o.offline = true;
     } else if (name == "--help" || name == "-h") {
       o.help = true;
     } else if (name == "--script") {
@@ -178,6 +184,8 @@ std::string usage() {
          "  --screen WxH           virtual screen in pixels (default 720x1280)\n"
          "  --assets DIR           asset folder\n"
          "  --scene NAME           first scene (default: game, or demo when there is no game scene)\n"
+         "  --splash               start headless runs with the splash (the window always does)\n"
+         "  --offline              run as if no network were reachable\n"
          "  --windowed | --fullscreen, --size WxH   the window\n"
          "  --screenshot FILE --at SECONDS          write a PNG once SECONDS have run\n"
          "  --frames N | --seconds T                bounded run (after the script, if any)\n"

@@ -31,6 +31,8 @@ struct app_options {
   std::string locale;  // language tag or POSIX locale name in place of the device's ("fr", "ko_KR"); empty: the device's
   std::optional<float> model_player;  // whole-stage mode: a model of a human at this skill drives (0 novice .. 1 expert)
   bool help = false;
+  bool splash = false;   // a headless run starts in the splash scene (the window always does)
+  bool offline = false;  // the device reports no network reachable
 };
 
 // Reads the arguments after the program name ("--opt value" or "--opt=value"); false with `error`, also

@@ -22,6 +22,7 @@ void camera::visit(field_visitor& v) {
   v("clear_flags", clear_flags);
   v("shadows", shadows);
   v("over_ui", over_ui);
+  v("sky", sky);
 }
 
 void camera::on_enable() { render_world::get().add(this, slot_); }
