@@ -13,10 +13,16 @@
 #include <memory>
 #include <thread>
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "app/engine_window.h"
 #include "app/screen_capture.h"
 #include "app/script_output.h"
 #include "app/script_runner.h"
+#include "app/shared_objects.h"
 #include "app/window_backend.h"
 #include "engine/assets/asset_store.h"
 #include "engine/assets/text_asset.h"
@@ -24,7 +30,12 @@
 #include "engine/core/field_access.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/singletons.h"
 #include "engine/input/input_system.h"
+#include "engine/platform/device_locale.h"
+#include "engine/platform/game_services_client.h"
+#include "engine/platform/network.h"
+#include "engine/platform/offerwall_provider.h"
 #include "engine/prefs/pref_store.h"
 #include "src/autopilot/replay.h"
 
@@ -35,8 +46,49 @@ namespace {
 constexpr double k_frame_seconds = 1.0 / 60;  // headless runs and scripts
 constexpr double k_fallback_seconds = 5;      // the headless stand-in for a window run
 
+// The signal that asked the run to end (SIGINT, SIGTERM), 0 while none has; the window closing sets
+// g_stop alone.
+std::atomic<int> g_signal{0};
 std::atomic<bool> g_stop{false};
-void on_signal(int) { g_stop = true; }
+void on_signal(int sig) {
+  g_signal = sig;
+  g_stop = true;
+}
+
+// Ends the run on SIGINT and SIGTERM. No SA_RESTART: a script read from standard input stops waiting.
+void catch_stop_signals(bool on) {
+  struct sigaction a {};
+  a.sa_handler = on ? on_signal : SIG_DFL;
+  sigemptyset(&a.sa_mask);
+  sigaction(SIGINT, &a, nullptr);
+  sigaction(SIGTERM, &a, nullptr);
+}
+
+// The exit status of a run ended by a signal, as a shell reports it.
+int signal_status() { return 128 + g_signal.load(); }
+
+// Feeds the lines of standard input to the runner. The stream library retries a read that a signal
+// interrupts, so the wait for the next line polls and looks at the stop flag in between.
+void run_standard_input(script_runner& runner) {
+  std::string pending;
+  char chunk[4096];
+  while (!g_stop && !runner.stopped()) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&p, 1, 50);
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) continue;
+    const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    pending.append(chunk, std::size_t(got));
+    for (std::size_t nl; !g_stop && (nl = pending.find('\n')) != std::string::npos;) {
+      const std::string line = pending.substr(0, nl);
+      pending.erase(0, nl + 1);
+      runner.run_line(line);
+    }
+  }
+  if (!g_stop && !pending.empty()) runner.run_line(pending);
+}
 
 std::string default_asset_root() {
   std::error_code ec;
@@ -126,10 +178,21 @@ static int play_stage(eng::runtime& rt, const app_options& o, const std::optiona
   attempt_settings s;
   s.stage = replay_from ? replay_from->stage : o.stage;
   s.autopilot = o.autopilot && !replay_from;
+  s.model_skill = replay_from ? std::nullopt : o.model_player;
   s.replay_from = replay_from;
   s.record = !o.record.empty();
   s.after_frame = std::move(after_frame);
+  if (!eng::find_singleton("game")) {
+    print(out, json_line({{"error", "the scene has no game: stage " + std::to_string(s.stage) + " cannot be played"}}));
+    return 2;
+  }
   const attempt_result r = play_attempt(rt, s);
+  // The result is the run's answer: it is printed even when the replay file then cannot be written.
+  print(out, json_line({{"stage", r.stage},
+                        {"seed", std::int64_t(seed)},
+                        {"outcome", r.outcome},
+                        {"seconds", r.seconds},
+                        {"time_score", r.time_score}}));
   if (s.record && replay::instance) {
     replay_log log = replay::instance->log;
     log.stage = s.stage;
@@ -139,11 +202,6 @@ static int play_stage(eng::runtime& rt, const app_options& o, const std::optiona
       return 2;
     }
   }
-  print(out, json_line({{"stage", r.stage},
-                        {"seed", std::int64_t(seed)},
-                        {"outcome", r.outcome},
-                        {"seconds", r.seconds},
-                        {"time_score", r.time_score}}));
   return 0;
 }
 
@@ -157,6 +215,17 @@ int run_app(const app_options& o, std::ostream& out) {
       return 2;
     }
   }
+  if (!o.script.empty() && o.script != "-") {
+    std::error_code ec;
+    if (std::filesystem::is_directory(o.script, ec)) {
+      print(out, json_line({{"error", "cannot read script '" + o.script + "': it is a folder"}}));
+      return 2;
+    }
+  }
+  if (!o.locale.empty()) {
+    eng::set_language_override(o.locale);
+    eng::set_number_format_override(eng::number_format_for_language(o.locale));
+  }
   use_engine_window_and_renderer();
   std::unique_ptr<window_backend> window = open_window(o);
   if (!window) setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound device headless
@@ -168,11 +237,19 @@ int run_app(const app_options& o, std::ostream& out) {
   // Headless runs stay silent and repeatable: no audio device whose timing follows the wall clock.
   if (!window) eng::set_default_audio_backend(eng::audio_backend_kind::null);
   eng::set_template_lookup(&eng::template_at);
+  register_shared_objects();
 
   // A headless run leaves the player's progress alone unless it names a store.
   const std::string pref_path = !o.prefs.empty() ? o.prefs : o.headless ? ":memory:" : eng::default_pref_path();
-  std::unique_ptr<eng::pref_store> store = eng::open_pref_store(pref_path);
+  eng::pref_open_state store_state = eng::pref_open_state::ready;
+  std::unique_ptr<eng::pref_store> store = eng::open_pref_store(pref_path, &store_state);
+  if (store_state == eng::pref_open_state::refused && !o.prefs.empty()) {
+    print(out, json_line({{"error", "'" + o.prefs + "' is not a preference store of this game; it was left untouched"}}));
+    return 2;
+  }
   eng::set_prefs(store.get());
+  eng::set_scores_path(eng::scores_path_beside(pref_path));
+  eng::network::set_offline(o.offline);
 
   int status = 0;
   {
@@ -185,17 +262,43 @@ int run_app(const app_options& o, std::ostream& out) {
     eng::log("app", "seed ", seed);
 
     rt.set_scene_builder([](const std::string& name, eng::object& root) { return eng::build_scene(name, root); });
-    const std::string scene = !o.scene.empty() ? o.scene : eng::asset_exists("scenes/game.json") ? "game" : "demo";
-    if (!rt.load_scene_now(scene)) eng::log("app", "starting with an empty scene");
+    rt.set_scene_probe([](const std::string& name) { return eng::scene_loadable(name); });
+    // The window starts through the splash; headless runs start in the game unless asked for it.
+    const bool splash = (window || o.splash) && o.stage == 0 && !replay_from && eng::asset_exists("scenes/splash.json");
+    std::string scene = eng::asset_exists("scenes/game.json") ? "game" : "demo";
+    if (splash) scene = "splash";
+    if (!o.scene.empty()) scene = o.scene;
+    // The offer wall shows by itself only in runs that launch as the player's do.
+    eng::offerwall_provider::set_auto_connect(scene == "splash");
+    const bool loaded = rt.load_scene_now(scene);
 
+    g_signal = 0;
+    g_stop = false;
+    catch_stop_signals(true);
     if (o.stage != 0 || replay_from) {
-      status = play_stage(rt, o, replay_from, seed, out, [&] {
-        if (window && !window->pump()) g_stop = true;
-        if (window) window->present();
-      });
+      if (!loaded) {
+        print(out, json_line({{"error", "the scene '" + scene + "' could not be built from the assets in '" +
+                                            eng::asset_root() + "'"}}));
+        status = 2;
+      } else {
+        status = play_stage(rt, o, replay_from, seed, out, [&] {
+          if (window && !window->pump()) g_stop = true;
+          if (window) window->present();
+          // A stop signal ends the attempt within the frame: the store is closed, nothing is printed.
+          if (g_signal) {
+            eng::log("app", "stopped by signal ", g_signal.load());
+            eng::set_prefs(nullptr);
+            store.reset();
+            std::cout.flush();
+            std::_Exit(signal_status());
+          }
+        });
+      }
+      catch_stop_signals(false);
       eng::set_prefs(nullptr);
       return status;
     }
+    if (!loaded) eng::log("app", "starting with an empty scene");
 
     timed_screenshot shot;
     if (!o.screenshot.empty()) shot = {o.screenshot, o.screenshot_at, false, false};
@@ -213,18 +316,15 @@ int run_app(const app_options& o, std::ostream& out) {
       }
     };
 
-    g_stop = false;
-    std::signal(SIGINT, on_signal);
-    std::signal(SIGTERM, on_signal);
-
     const bool bounded = o.frames >= 0 || o.seconds >= 0 || !o.script.empty() || !o.screenshot.empty();
     if (!o.script.empty()) {
       script_settings s;
       s.frame_seconds = k_frame_seconds;
       s.after_frame = after_frame;
+      s.stop = [] { return g_stop.load(); };
       script_runner runner(rt, out, s);
       if (o.script == "-") {
-        runner.run(std::cin);
+        run_standard_input(runner);
       } else if (std::ifstream file(o.script); file) {
         runner.run(file);
       } else {
@@ -254,8 +354,11 @@ int run_app(const app_options& o, std::ostream& out) {
       }
     }
     if (shot.failed) status = 2;
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    catch_stop_signals(false);
+    if (g_signal) {
+      eng::log("app", "stopped by signal ", g_signal.load());
+      status = signal_status();
+    }
   }
   eng::set_prefs(nullptr);
   return status;

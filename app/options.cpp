@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/platform/device_locale.h"
+#include "src/autopilot/model_player.h"
+
 namespace app {
 
 namespace {
@@ -32,6 +35,27 @@ bool read_size(const std::string& s, int& w, int& h) {
   w = int(a);
   h = int(b);
   return true;
+}
+
+// A whole-stage run plays one attempt and prints one line: nothing else may run beside it.
+bool check_mix(const app_options& o, std::string& error) {
+  const bool stage_run = o.stage != 0 || !o.replay.empty();
+  if (!stage_run) {
+    if (!o.record.empty()) error = "--record needs --stage or --replay";
+    if (o.autopilot) error = "--autopilot needs --stage";
+    return error.empty();
+  }
+  const char* other = !o.script.empty()       ? "--script"
+                      : !o.screenshot.empty() ? "--screenshot"
+                      : o.screenshot_at != 0  ? "--at"
+                      : o.frames >= 0         ? "--frames"
+                      : o.seconds >= 0        ? "--seconds"
+                      : !o.scene.empty()      ? "--scene"
+                                              : nullptr;
+  if (!other) return true;
+  error = std::string(other) + " cannot be used with " + (o.stage != 0 ? "--stage" : "--replay") +
+          " (a whole-stage run plays one attempt and prints its result)";
+  return false;
 }
 
 }  // namespace
@@ -80,6 +104,12 @@ bool parse_options(const std::vector<std::string>& args, app_options& o, std::st
     } else if (name == "--autopilot") {
       if (!flag()) return false;
       o.autopilot = true;
+    } else if (name == "--splash") {
+      if (!flag()) return false;
+      o.splash = true;
+    } else if (name == "--offline") {
+      if (!flag()) return false;
+      o.offline = true;
     } else if (name == "--help" || name == "-h") {
       o.help = true;
     } else if (name == "--script") {
@@ -98,6 +128,15 @@ bool parse_options(const std::vector<std::string>& args, app_options& o, std::st
       if (!take(o.replay)) return false;
     } else if (name == "--record") {
       if (!take(o.record)) return false;
+      if (o.record.empty()) return bad(o.record, "a file name");
+    } else if (name == "--locale") {
+      if (!take(o.locale)) return false;
+      const bool neutral = o.locale == "C" || o.locale == "POSIX";
+      if (!neutral && eng::language_from_posix_locale(o.locale).empty()) return bad(o.locale, "a language tag");
+    } else if (name == "--model-player") {
+      if (!take(v)) return false;
+      o.model_player = model_player::skill_named(v);
+      if (!o.model_player) return bad(v, "a skill (novice, average, expert or 0..1)");
     } else if (name == "--seed") {
       if (!take(v)) return false;
       std::uint64_t s = 0;
@@ -129,7 +168,11 @@ bool parse_options(const std::vector<std::string>& args, app_options& o, std::st
       return false;
     }
   }
-  return true;
+  if (o.model_player && (o.autopilot || !o.replay.empty())) {
+    error = "--model-player drives by itself: not with --autopilot or --replay";
+    return false;
+  }
+  return check_mix(o, error);
 }
 
 std::string usage() {
@@ -141,10 +184,14 @@ std::string usage() {
          "  --screen WxH           virtual screen in pixels (default 720x1280)\n"
          "  --assets DIR           asset folder\n"
          "  --scene NAME           first scene (default: game, or demo when there is no game scene)\n"
+         "  --splash               start headless runs with the splash (the window always does)\n"
+         "  --offline              run as if no network were reachable\n"
          "  --windowed | --fullscreen, --size WxH   the window\n"
          "  --screenshot FILE --at SECONDS          write a PNG once SECONDS have run\n"
          "  --frames N | --seconds T                bounded run (after the script, if any)\n"
          "  --stage N [--seed S] [--autopilot | --replay FILE] [--record FILE]   play one stage\n"
+         "  --locale TAG           language and number format in place of the device's (fr, ko_KR, C)\n"
+         "  --model-player SKILL   with --stage: a model of a human player drives (novice, average, expert, 0..1)\n"
          "exit status: 0; 1 when an expect failed or an until timed out; 2 on errors\n";
 }
 

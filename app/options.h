@@ -28,10 +28,15 @@ struct app_options {
   bool autopilot = false;
   std::string replay;
   std::string record;
+  std::string locale;  // language tag or POSIX locale name in place of the device's ("fr", "ko_KR"); empty: the device's
+  std::optional<float> model_player;  // whole-stage mode: a model of a human at this skill drives (0 novice .. 1 expert)
   bool help = false;
+  bool splash = false;   // a headless run starts in the splash scene (the window always does)
+  bool offline = false;  // the device reports no network reachable
 };
 
-// Reads the arguments after the program name ("--opt value" or "--opt=value"); false with `error`.
+// Reads the arguments after the program name ("--opt value" or "--opt=value"); false with `error`, also
+// for mixes that a run cannot honour (a whole-stage run with a script, a screenshot or a bounded run).
 bool parse_options(const std::vector<std::string>& args, app_options& out, std::string& error);
 // The usage text.
 std::string usage();

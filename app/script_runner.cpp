@@ -5,6 +5,7 @@
 
 #include "app/screen_capture.h"
 #include "app/script_output.h"
+#include "app/ui_commands.h"
 #include "app/value_compare.h"
 #include "engine/core/field_access.h"
 #include "engine/input/input_system.h"
@@ -18,6 +19,7 @@ constexpr long k_max_frames = 1000000;    // one command advances at most this m
 constexpr double k_max_seconds = 3600;    // and at most this much time
 constexpr double k_max_coordinate = 1e6;  // screen points, pixels
 constexpr long k_max_finger = 1023;
+constexpr double k_max_store_wait = 60;  // seconds a store write waits for another process's lock
 
 std::string joined_raw(const std::vector<script_word>& w, std::size_t from, std::size_t to) {
   std::string s;
@@ -52,8 +54,14 @@ void script_runner::error(const std::string& message) {
   status_ = 2;
 }
 
+bool script_runner::should_stop() {
+  if (!stopped_ && settings_.stop && settings_.stop()) stopped_ = true;
+  if (settings_.max_frames >= 0 && frames_run_ >= settings_.max_frames) stopped_ = true;
+  return stopped_;
+}
+
 void script_runner::advance(long n) {
-  for (long i = 0; i < n; ++i) {
+  for (long i = 0; i < n && !should_stop(); ++i) {
     rt_.frame(float(settings_.frame_seconds));
     ++frames_run_;
     if (settings_.after_frame) settings_.after_frame();
@@ -112,7 +120,7 @@ void script_runner::run_line(std::string_view line) {
 
 void script_runner::run(std::istream& in) {
   std::string line;
-  while (std::getline(in, line)) run_line(line);
+  while (!should_stop() && std::getline(in, line)) run_line(line);
 }
 
 void script_runner::check(const words& w, bool is_until) {
@@ -160,6 +168,7 @@ void script_runner::check(const words& w, bool is_until) {
       if (!r.ok) error(r.error);
       return;
     }
+    if (should_stop()) return;
     advance(1);
   }
 }
@@ -167,8 +176,14 @@ void script_runner::check(const words& w, bool is_until) {
 void script_runner::pref_command(const words& w) {
   const std::string& cmd = w[0].text;
   eng::pref_store& p = eng::prefs();
+  // A script's write is done when it is in the file: wait for a held lock, report what never gets there.
+  auto saved = [&](const std::string& what) {
+    if (!p.flush(k_max_store_wait, settings_.stop)) error("could not save " + what + ": " + p.pending_reason());
+  };
   if (cmd == "pref_clear") {
-    if (arity(w, 0, 0)) p.delete_all();
+    if (!arity(w, 0, 0)) return;
+    p.delete_all();
+    saved("the cleared store");
     return;
   }
   if (cmd == "pref_get") {
@@ -189,9 +204,12 @@ void script_runner::pref_command(const words& w) {
   if (key.empty()) return error("empty preference key");
   if (w[2].text == "int") {
     long v = 0;
-    if (whole(w[3], INT32_MIN, INT32_MAX, v)) p.set_int(key, std::int32_t(v));
+    if (!whole(w[3], INT32_MIN, INT32_MAX, v)) return;
+    p.set_int(key, std::int32_t(v));
+    saved(key);
   } else if (w[2].text == "text") {
     p.set_text(key, w[3].text);
+    saved(key);
   } else {
     error("pref_set takes int or text, not '" + w[2].raw + "'");
   }
@@ -284,7 +302,8 @@ void script_runner::command(const words& w) {
     std::string text;
     for (std::size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i].text;
     emit(json_line({{"log", text}}));
-  } else {
+  } else if (!run_ui_command(w, {input_, [this](long k) { advance(k); }, [this](double s) { return frames_for(s); },
+                                  [this](const std::string& l) { emit(l); }, [this](const std::string& e) { error(e); }})) {
     error("unknown command '" + w[0].raw + "'");
   }
 }

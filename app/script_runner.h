@@ -7,6 +7,15 @@
 //   pref_set KEY int V | pref_set KEY text V | pref_get KEY | pref_clear
 //   get EXPR | set EXPR VALUE | call EXPR [ARG ...] | expect EXPR OP VALUE | dump PATH
 //   screenshot FILE | load_scene NAME | log TEXT
+//   click PATH | type PATH TEXT | drag X0 Y0 X1 Y1 SECONDS | ui   (the UI as a player uses it)
+//
+// click presses and releases a free finger at the centre of the UI element at PATH (an object path,
+// or a panel path below the UI root such as "pop_message/pop/box/buttons/bt_0") through the event
+// system and prints {"click":PATH,"hit":true/false}: hit is false when the element is hidden, covered
+// by another, not interactable, or the press went elsewhere. type clicks the input field at PATH,
+// types TEXT and submits it (Enter). drag moves a touch from X0 Y0 to X1 Y1 over SECONDS, then lifts
+// it. ui prints one line {"ui":[{"path":..,"rect":[x,y,w,h],"text":..,"interactable":..},...]} with
+// every visible element in drawing order (text only for text elements). See app/ui_commands.h.
 //
 // EXPR is a member path (see engine/core/field_access.h) or len(EXPR). Exit status: 0; 1 when an
 // `expect` failed or an `until` ran out of time (a wait that never came is a failed check); 2 after
@@ -29,6 +38,8 @@ struct script_settings {
   double frame_seconds = 1.0 / 60;                          // real time of each frame advanced
   std::function<void()> after_frame;                        // runs after every frame
   std::function<bool(const std::string& file)> screenshot;  // default: save_screenshot at the screen size
+  std::function<bool()> stop;                               // true: end the run now (a stop signal)
+  long max_frames = -1;                                     // the run ends after this many frames (-1: no end)
 };
 
 class script_runner {
@@ -43,6 +54,8 @@ class script_runner {
   void advance(long n);
   // 0, 1 or 2 as described above.
   int exit_status() const { return status_; }
+  // Whether the run was ended by the stop hook before the script's end.
+  bool stopped() const { return stopped_; }
   // Seconds of real time the script has advanced.
   double seconds_run() const { return double(frames_run_) * settings_.frame_seconds; }
 
@@ -65,6 +78,8 @@ class script_runner {
   long line_ = 0;
   long frames_run_ = 0;
   int status_ = 0;
+  bool stopped_ = false;
+  bool should_stop();
 };
 
 // Runs a whole script; returns its exit status.

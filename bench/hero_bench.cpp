@@ -55,10 +55,11 @@ const replay_log& recorded() {
   static const replay_log log = [] {
     eng::set_log_quiet(true);
     session s(std::nullopt);
-    replay::instance->log = replay_log{stage, seed, {}};
-    replay::instance->recording = true;
+    replay* rec = replay::attach();
+    rec->log = replay_log{stage, seed, {}};
+    rec->recording = true;
     for (int i = 0; i < 60 * 120 && s.running(); ++i) s.rt->frame(frame_seconds);
-    return replay::instance->log;
+    return rec->log;
   }();
   return log;
 }

@@ -10,6 +10,7 @@ find_package(GTest REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED stb)
+pkg_check_modules(AV REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 
 # Bullet: module mode (the package's own config files are broken on Debian 12).
 find_package(Bullet REQUIRED MODULE)

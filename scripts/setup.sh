@@ -9,6 +9,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   mesa-utils libgl1-mesa-dri libegl1 libgles2
   fonts-dejavu-core fonts-wqy-microhei fontconfig
+  librsvg2-bin
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -13,7 +13,11 @@
 // scene the path starts with a root object's name).
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -64,12 +68,33 @@ class file_loader {
   friend class json_field_visitor;
 };
 
+// A whole number that fits in [lo, hi] (unsigned JSON numbers above 2^63 included).
+bool read_whole(const json& j, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
+  if (j.is_number_unsigned()) {
+    const auto u = j.get<std::uint64_t>();
+    if (u > std::uint64_t(std::numeric_limits<std::int64_t>::max())) return false;
+    out = std::int64_t(u);
+  } else if (j.is_number_integer()) {
+    out = j.get<std::int64_t>();
+  } else {
+    return false;
+  }
+  return out >= lo && out <= hi;
+}
+
+// A number that a float holds without overflowing to an infinity.
+bool read_float(const json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+  out = float(d);
+  return true;
+}
+
 bool read_vec(const json& j, int n, float* out) {
   if (!j.is_array() || int(j.size()) != n) return false;
-  for (int i = 0; i < n; ++i) {
-    if (!j[std::size_t(i)].is_number()) return false;
-    out[i] = j[std::size_t(i)].get<float>();
-  }
+  for (int i = 0; i < n; ++i)
+    if (!read_float(j[std::size_t(i)], out[i])) return false;
   return true;
 }
 
@@ -139,17 +164,19 @@ class json_field_visitor final : public field_visitor {
         [&](auto&& p) {
           using P = std::decay_t<decltype(p)>;
           if constexpr (std::is_same_v<P, bool*>) {
+            std::int64_t i = 0;
             if (j.is_boolean()) *p = j.get<bool>();
-            else if (j.is_number_integer()) *p = j.get<int>() != 0;
+            else if (read_whole(j, 0, 1, i)) *p = i != 0;
             else bad(name, "expected true or false");
           } else if constexpr (std::is_same_v<P, int*>) {
-            if (j.is_number_integer()) *p = j.get<int>();
+            std::int64_t i = 0;
+            if (read_whole(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), i)) *p = int(i);
+            else if (j.is_number_integer()) bad(name, "whole number out of range");
             else bad(name, "expected a whole number");
           } else if constexpr (std::is_same_v<P, float*>) {
-            if (j.is_number()) *p = j.get<float>();
-            else bad(name, "expected a number");
+            if (!read_float(j, *p)) bad(name, j.is_number() ? "number out of range" : "expected a number");
           } else if constexpr (std::is_same_v<P, double*>) {
-            if (j.is_number()) *p = j.get<double>();
+            if (j.is_number() && std::isfinite(j.get<double>())) *p = j.get<double>();
             else bad(name, "expected a number");
           } else if constexpr (std::is_same_v<P, std::string*>) {
             if (j.is_string()) *p = j.get<std::string>();
@@ -176,8 +203,10 @@ class json_field_visitor final : public field_visitor {
                 }
               }
               bad(name, "unknown value '" + s + "'");
+            } else if (std::int64_t i = 0; read_whole(j, 0, std::int64_t(p.names.size()) - 1, i)) {
+              p.set(p.p, int(i));
             } else if (j.is_number_integer()) {
-              p.set(p.p, j.get<int>());
+              bad(name, "value " + j.dump() + " out of range 0.." + std::to_string(p.names.size() - 1));
             } else {
               bad(name, "expected a name");
             }
@@ -237,7 +266,8 @@ void file_loader::apply_placement(object& o, const json& j, const std::string& w
     else error(where, "'tag' must be a text");
   }
   if (auto it = j.find("layer"); it != j.end()) {
-    if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) o.set_layer(it->get<int>());
+    std::int64_t layer = 0;
+    if (read_whole(*it, 0, 31, layer)) o.set_layer(int(layer));
     else error(where, "'layer' must be a whole number 0..31");
   }
   if (auto it = j.find("active"); it != j.end()) {
@@ -255,7 +285,7 @@ void file_loader::apply_placement(object& o, const json& j, const std::string& w
   }
   if (auto it = j.find("scale"); it != j.end()) {
     if (read_vec(*it, 3, &v.x)) o.set_local_scale(v);
-    else if (it->is_number()) o.set_local_scale(vec3(it->get<float>()));
+    else if (float f = 0; read_float(*it, f)) o.set_local_scale(vec3(f));
     else error(where, "'scale' must be [x, y, z] or a number");
   }
 }
@@ -330,13 +360,48 @@ void file_loader::resolve(object* root, bool scene) {
   pending_.clear();
 }
 
+// Deepest nesting of lists and objects in JSON text (brackets inside strings do not count); stops
+// counting past `limit`.
+int json_depth(std::string_view text, int limit) {
+  int depth = 0, deepest = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) return deepest;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+std::optional<json> parse_text(const std::string& rel, std::string_view text, std::vector<std::string>& errors);
+
 std::optional<json> parse_file(const std::string& rel, std::vector<std::string>& errors) {
   auto text = read_text_asset(rel);
   if (!text) {
     errors.push_back(rel + ": cannot be read");
     return std::nullopt;
   }
-  json j = json::parse(*text, nullptr, false);
+  return parse_text(rel, *text, errors);
+}
+
+std::optional<json> parse_text(const std::string& rel, std::string_view text, std::vector<std::string>& errors) {
+  // The loader walks a tree by recursion: a file nested without end must not exhaust the stack.
+  if (json_depth(text, k_max_json_depth) > k_max_json_depth) {
+    errors.push_back(rel + ": nested deeper than " + std::to_string(k_max_json_depth) + " levels");
+    return std::nullopt;
+  }
+  json j = json::parse(text, nullptr, false);
   if (j.is_discarded()) {
     errors.push_back(rel + ": not valid JSON");
     return std::nullopt;
@@ -391,6 +456,17 @@ void clear_template_cache() {
   c.failed.clear();
 }
 
+bool scene_loadable(const std::string& name) {
+  const std::string rel = "scenes/" + name + ".json";
+  std::vector<std::string> errors;
+  auto j = parse_file(rel, errors);
+  for (auto& e : errors) log("assets", e);
+  if (!j) return false;
+  if (j->is_object() && j->contains("objects") && (*j)["objects"].is_array()) return true;
+  log("assets", rel, ": a scene needs an \"objects\" list");
+  return false;
+}
+
 bool build_scene(const std::string& name, object& scene_root) {
   const std::string rel = "scenes/" + name + ".json";
   std::vector<std::string> errors;
@@ -415,9 +491,15 @@ bool build_scene(const std::string& name, object& scene_root) {
 }
 
 std::vector<std::string> check_asset_file(const std::string& rel) {
+  auto text = read_text_asset(rel);
+  if (!text) return {rel + ": cannot be read"};
+  return check_asset_text(rel, *text);
+}
+
+std::vector<std::string> check_asset_text(const std::string& rel, std::string_view text) {
   std::vector<std::string> errors;
   // Nested templates report their own problems through the log; the check loads them separately.
-  auto j = parse_file(rel, errors);
+  auto j = parse_text(rel, text, errors);
   if (!j) return errors;
   file_loader l(rel);
   if (rel.rfind("scenes/", 0) == 0) {

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "engine/core/runtime.h"
+#include "engine/core/shared_objects.h"
 #include "engine/core/singletons.h"
 
 namespace eng {
@@ -293,26 +294,81 @@ bool write_field(const field_ref& f, const value& v) {
 
 // --- objects ---
 
+namespace {
+
+// The child of o that `part` names: "name", or "name#k" for the k-th (from 0) of the children of that
+// name. An exact name wins, so that a child called "a#1" stays reachable.
+object* child_by_part(const object& o, std::string_view part) {
+  if (object* c = o.find_child(part)) return c;
+  const std::size_t hash = part.rfind('#');
+  if (hash == std::string_view::npos || hash + 1 == part.size()) return nullptr;
+  std::size_t k = 0;
+  const std::string_view digits = part.substr(hash + 1);
+  auto r = std::from_chars(digits.data(), digits.data() + digits.size(), k);
+  if (r.ec != std::errc() || r.ptr != digits.data() + digits.size()) return nullptr;
+  const std::string_view name = part.substr(0, hash);
+  for (std::size_t i = 0; i < o.child_count(); ++i) {
+    object* c = o.child(i);
+    if (c->name() == name && k-- == 0) return c;
+  }
+  return nullptr;
+}
+
+// The object at a "/"-separated path below `from` ("." and empty parts stay put); null when none.
+object* descend(object* from, std::string_view path) {
+  object* o = from;
+  while (!path.empty() && o) {
+    const std::size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    if (!part.empty() && part != ".") o = child_by_part(*o, part);
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return o;
+}
+
+// The path of o from the scene roots, with "#k" on each name that an earlier sibling shares.
+std::string unique_path(const object& o) {
+  std::vector<std::string> parts;
+  for (const object* a = &o; a && a->parent() && a->parent()->parent(); a = a->parent()) {
+    std::size_t k = 0;
+    const object& p = *a->parent();
+    for (std::size_t i = 0; i < p.child_count() && p.child(i) != a; ++i)
+      if (p.child(i)->name() == a->name()) ++k;
+    parts.push_back(k ? a->name() + "#" + std::to_string(k) : a->name());
+  }
+  std::string out;
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it) out += (out.empty() ? "" : "/") + *it;
+  return out;
+}
+
+}  // namespace
+
 object* find_object(std::string_view path) {
   if (path.empty()) return nullptr;
   if (path[0] == '@') {
     const std::size_t slash = path.find('/');
-    component* c = find_singleton(path.substr(1, slash == std::string_view::npos ? path.size() : slash - 1));
-    if (!c || !c->owner()) return nullptr;
-    if (slash == std::string_view::npos) return c->owner();
+    const std::string_view cls = path.substr(1, slash == std::string_view::npos ? path.size() : slash - 1);
+    component* c = find_singleton(cls);
+    object* holder = c ? c->owner() : find_shared_object(cls);
+    if (!holder) return nullptr;
+    if (slash == std::string_view::npos) return holder;
     const std::string_view rest = path.substr(slash + 1);
-    if (rest.empty()) return c->owner();
-    object* o = c->owner()->find(rest);
-    return o == c->owner() ? nullptr : o;
+    if (rest.empty()) return holder;
+    object* o = descend(holder, rest);
+    return o == holder ? nullptr : o;
   }
   runtime* r = runtime::current();
-  return r ? r->find(path) : nullptr;
+  if (!r) return nullptr;
+  for (object* root : {&r->scene_root(), &r->persistent_root()})
+    if (object* o = descend(root, path); o && o != root) return o;
+  return nullptr;
 }
 
 value object_value(const object* o) {
   if (!o || !o->parent()) return {};
   if (runtime* r = runtime::current(); r && (o == &r->scene_root() || o == &r->persistent_root())) return {};
-  return value(value::object_path{o->path()});
+  return value(value::object_path{unique_path(*o)});
 }
 
 // --- members of one object ---
@@ -344,7 +400,7 @@ class member_visitor final : public field_visitor {
     if (act_ == action::get) out = get();
     if (act_ == action::set && set) {
       (*set)(*in_);
-      ok = true;
+      ok = refused.empty();
     }
   }
   void operation(std::string_view name, function_ref<value(const args&)> fn) override {
@@ -352,15 +408,18 @@ class member_visitor final : public field_visitor {
     kind = member_kind::operation;
     if (act_ == action::call) {
       out = fn(*args_);
-      ok = true;
+      ok = refused.empty();
     }
   }
+  bool checks_arguments() const override { return act_ == action::set || act_ == action::call; }
+  void refuse_arguments(std::string why) override { refused = std::move(why); }
 
   member_kind kind = member_kind::none;
   field_ref fref{};
   value out;
   bool ok = false;
   bool settable = false;
+  std::string refused;  // why the arguments did not fit, when they did not
 
  private:
   std::string_view name_;
@@ -548,6 +607,12 @@ struct parsed_path {
   std::vector<step> steps;
 };
 
+// A path as quoted in an error line: long ones are cut.
+std::string shown(std::string_view s) {
+  constexpr std::size_t k_max = 120;
+  return s.size() <= k_max ? std::string(s) : std::string(s.substr(0, k_max)) + "...";
+}
+
 bool parse_steps(std::string_view s, std::vector<step>& out, std::string& error) {
   std::size_t i = 0;
   while (i < s.size()) {
@@ -555,7 +620,7 @@ bool parse_steps(std::string_view s, std::vector<step>& out, std::string& error)
       std::size_t j = i + 1;
       while (j < s.size() && s[j] != '.' && s[j] != '[' && s[j] != ']') ++j;
       if (j == i + 1) {
-        error = "empty member name in '" + std::string(s) + "'";
+        error = "empty member name in '" + shown(s) + "'";
         return false;
       }
       out.push_back({false, std::string(s.substr(i + 1, j - i - 1)), 0});
@@ -567,13 +632,13 @@ bool parse_steps(std::string_view s, std::vector<step>& out, std::string& error)
       std::size_t index = 0;
       auto r = std::from_chars(digits.data(), digits.data() + digits.size(), index);
       if (digits.empty() || r.ec != std::errc() || r.ptr != digits.data() + digits.size()) {
-        error = "bad index in '" + std::string(s) + "'";
+        error = "bad index in '" + shown(s) + "'";
         return false;
       }
       out.push_back({true, {}, index});
       i = close + 1;
     } else {
-      error = "bad member path '" + std::string(s) + "'";
+      error = "bad member path '" + shown(s) + "'";
       return false;
     }
   }
@@ -602,7 +667,7 @@ bool parse_path(std::string_view expr, parsed_path& out, std::string& error) {
       return parse_steps(expr.substr(i), out.steps, error);
     }
   }
-  error = "unknown path '" + std::string(expr.substr(0, first_cut)) + "'";
+  error = "unknown path '" + shown(expr.substr(0, first_cut)) + "'";
   return false;
 }
 
@@ -724,23 +789,23 @@ access_result success(value v = {}) {
   return r;
 }
 
+// Longest member path taken, characters; and deepest nesting of len().
+constexpr std::size_t k_max_path_length = 4096;
+constexpr int k_max_len_nesting = 8;
+
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
 }
 
-}  // namespace
+// Refuses paths too long to be meant; empty when the path may be walked.
+std::string path_too_long(std::string_view expr) {
+  if (expr.size() <= k_max_path_length) return {};
+  return "path of " + std::to_string(expr.size()) + " characters is longer than " + std::to_string(k_max_path_length);
+}
 
-access_result access_get(std::string_view expr) {
-  expr = trim(expr);
-  if (expr.size() > 5 && expr.substr(0, 4) == "len(" && expr.back() == ')') {
-    access_result r = access_get(expr.substr(4, expr.size() - 5));
-    if (!r.ok) return r;
-    if (const value::list* l = r.v.as_list()) return success(value(std::int64_t(l->size())));
-    if (r.v.is_text()) return success(value(std::int64_t(r.v.as_text().size())));
-    return fail("'" + std::string(expr.substr(4, expr.size() - 5)) + "' is not a list");
-  }
+access_result get_member_path(std::string_view expr) {
   cursor c;
   std::vector<step> rest;
   std::string error;
@@ -748,8 +813,34 @@ access_result access_get(std::string_view expr) {
   return success(cursor_value(c));
 }
 
+}  // namespace
+
+access_result access_get(std::string_view expr) {
+  expr = trim(expr);
+  if (auto e = path_too_long(expr); !e.empty()) return fail(e);
+  // len(...) wrappers are peeled without recursion, then applied from the inside out.
+  int wraps = 0;
+  while (expr.size() > 5 && expr.substr(0, 4) == "len(" && expr.back() == ')') {
+    if (++wraps > k_max_len_nesting) return fail("len() nested deeper than " + std::to_string(k_max_len_nesting));
+    expr = trim(expr.substr(4, expr.size() - 5));
+  }
+  access_result r = get_member_path(expr);
+  std::string label(expr);  // what the current wrap measures
+  for (int i = 0; i < wraps && r.ok; ++i) {
+    if (const value::list* l = r.v.as_list())
+      r = success(value(std::int64_t(l->size())));
+    else if (r.v.is_text())
+      r = success(value(std::int64_t(r.v.as_text().size())));
+    else
+      r = fail("'" + label + "' is not a list");
+    label = "len(" + label + ")";
+  }
+  return r;
+}
+
 access_result access_set(std::string_view expr, const value& v) {
   expr = trim(expr);
+  if (auto e = path_too_long(expr); !e.empty()) return fail(e);
   cursor c;
   std::vector<step> rest;
   std::string error;
@@ -772,14 +863,17 @@ access_result access_set(std::string_view expr, const value& v) {
   }
   member_kind kind = member_kind::none;
   bool ok = false, settable = false;
+  std::string refused;
   for_components(*o, first, [&](component& comp) {
     member_visitor mv(last.name, member_visitor::action::set, &v);
     comp.visit(mv);
     kind = mv.kind;
     ok = mv.ok;
     settable = mv.settable;
+    refused = std::move(mv.refused);
     return kind != member_kind::none;
   });
+  if (!refused.empty()) return fail("cannot set '" + where + "': " + refused);
   if (kind == member_kind::none) return fail("unknown field '" + last.name + "' on '" + c.where + "'");
   if (kind == member_kind::operation) return fail("'" + where + "' is an operation");
   if (kind == member_kind::property && !settable) return fail("'" + where + "' is read-only");
@@ -789,6 +883,7 @@ access_result access_set(std::string_view expr, const value& v) {
 
 access_result access_call(std::string_view expr, const args& a) {
   expr = trim(expr);
+  if (auto e = path_too_long(expr); !e.empty()) return fail(e);
   cursor c;
   std::vector<step> rest;
   std::string error;
@@ -797,13 +892,26 @@ access_result access_call(std::string_view expr, const args& a) {
   if (last.is_index) return fail("'" + std::string(expr) + "' names no operation");
   object* o = follow(c);
   if (!o) return fail("'" + c.where + "' is not an object");
-  auto r = call_member(*o, last.name, a, c.obj ? c.first : nullptr);
-  if (!r) return fail("unknown operation '" + last.name + "' on '" + c.where + "'");
-  return success(std::move(*r));
+  std::optional<value> out;
+  std::string refused;
+  for_components(*o, c.obj ? c.first : nullptr, [&](component& comp) {
+    member_visitor v(last.name, member_visitor::action::call, nullptr, &a);
+    comp.visit(v);
+    if (v.kind == member_kind::operation) out = std::move(v.out);
+    refused = std::move(v.refused);
+    return v.kind != member_kind::none;
+  });
+  if (!refused.empty()) return fail("'" + c.where + "." + last.name + "': " + refused);
+  if (!out) return fail("unknown operation '" + last.name + "' on '" + c.where + "'");
+  return success(std::move(*out));
 }
 
 object* access_object(std::string_view expr, std::string* error) {
   expr = trim(expr);
+  if (auto e = path_too_long(expr); !e.empty()) {
+    if (error) *error = e;
+    return nullptr;
+  }
   cursor c;
   std::vector<step> rest;
   std::string e;

@@ -1,7 +1,10 @@
 #pragma once
 // One description of a component's fields, properties and operations. The same `visit` serves
 // template loading, the automation interface (get, set, call), messages and dumps.
+#include <charconv>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -172,6 +175,83 @@ T arg_as(const args& a, std::size_t i) {
   }
 }
 
+// Whether `v` is a value of the kind of parameter T (a whole number for an int, in its range; a name
+// or index of an enumeration; a number for a float; a text for a text); `why` says what is wrong.
+template <class T>
+bool arg_fits(const value& v, std::string& why) {
+  using D = std::decay_t<T>;
+  const auto* i = std::get_if<std::int64_t>(&v.v);
+  const auto* d = std::get_if<double>(&v.v);
+  // A text that spells a number in full counts as that number ("3", not "3x").
+  double spelled = 0;
+  if (v.is_text() && !v.as_text().empty()) {
+    const std::string& t = v.as_text();
+    auto r = std::from_chars(t.data(), t.data() + t.size(), spelled);
+    if (r.ec == std::errc() && r.ptr == t.data() + t.size()) d = &spelled;
+  }
+  auto refuse = [&](const char* want) {
+    why = (v.as_list() ? std::string("a list") : "'" + v.as_text() + "'") + " is not " + want;
+    return false;
+  };
+  if constexpr (std::is_same_v<D, bool>) {
+    if (std::holds_alternative<bool>(v.v) || (i && (*i == 0 || *i == 1))) return true;
+    if (v.is_text() && (v.as_text() == "true" || v.as_text() == "false")) return true;
+    return refuse("true or false");
+  } else if constexpr (std::is_enum_v<D>) {
+    if constexpr (named_enum<D>) {
+      auto n = enum_names(D{});
+      std::string name = v.is_text() ? v.as_text() : "";
+      std::int64_t index = i ? *i : -1;
+      if (auto e = std::get_if<value::enum_value>(&v.v)) name = e->name, index = e->index;
+      for (std::size_t k = 0; k < n.size(); ++k)
+        if (name == n[k]) return true;
+      if (index >= 0 && std::size_t(index) < n.size() && name.empty()) return true;
+      why = (v.as_list() ? std::string("a list") : "'" + v.as_text() + "'") + " is not one of";
+      for (std::size_t k = 0; k < n.size(); ++k) why += std::string(k ? ", " : " ") + n[k];
+      return false;
+    } else {
+      if (i) return true;
+      return refuse("a whole number");
+    }
+  } else if constexpr (std::is_integral_v<D>) {
+    double x = 0;
+    if (i)
+      x = double(*i);
+    else if (d && std::isfinite(*d) && *d == std::floor(*d))
+      x = *d;
+    else
+      return refuse("a whole number");
+    if (x < double(std::numeric_limits<D>::min()) || x > double(std::numeric_limits<D>::max()))
+      return refuse("a whole number in range");
+    return true;
+  } else if constexpr (std::is_floating_point_v<D>) {
+    if (i || (d && std::isfinite(*d) && std::fabs(*d) <= double(std::numeric_limits<D>::max()))) return true;
+    return refuse("a finite number");
+  } else if constexpr (std::is_same_v<D, std::string>) {
+    if (v.is_text() || std::holds_alternative<value::object_path>(v.v)) return true;
+    return refuse("a text");
+  } else if constexpr (std::is_same_v<D, vec3>) {
+    if (std::holds_alternative<vec3>(v.v)) return true;
+    const value::list* l = v.as_list();
+    bool ok = l && l->size() == 3;
+    for (std::size_t k = 0; ok && k < 3; ++k) ok = (*l)[k].is_number();
+    if (ok) return true;
+    return refuse("[x, y, z]");
+  } else {
+    return true;
+  }
+}
+
+template <class P, std::size_t... I>
+bool args_fit(const args& a, std::string& why, std::index_sequence<I...>) {
+  constexpr std::size_t n = sizeof...(I);
+  if (a.size() != n) {
+    why = "takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s") + ", not " + std::to_string(a.size());
+    return false;
+  }
+  return (arg_fits<std::tuple_element_t<I, P>>(a[I], why) && ...);
+}
+
 template <class R>
 value to_value(R&& r) {
   using D = std::decay_t<R>;
@@ -257,6 +337,11 @@ class field_visitor {
   }
   // An operation by name: automation `call`, and the receiver of a message of the same name.
   virtual void operation(std::string_view name, function_ref<value(const args&)> fn) { (void)name, (void)fn; }
+  // Whether setters and operations run for an outside caller (automation), whose arguments must be of
+  // the parameters' kinds and number; others (messages) convert what they are given.
+  virtual bool checks_arguments() const { return false; }
+  // Told instead of running a setter or an operation whose arguments do not fit.
+  virtual void refuse_arguments(std::string why) { (void)why; }
 
   template <class T>
   void operator()(std::string_view name, T& x) {
@@ -273,6 +358,7 @@ class field_visitor {
     auto g = [&]() { return detail::to_value(get()); };
     auto s = [&](const value& v) {
       using P = std::tuple_element_t<0, typename detail::callable_traits<S>::params>;
+      if (std::string why; checks_arguments() && !detail::arg_fits<P>(v, why)) return refuse_arguments(why);
       set(detail::arg_as<P>(args{v}, 0));
     };
     function_ref<void(const value&)> sr(s);
@@ -283,7 +369,14 @@ class field_visitor {
   void op(std::string_view name, F fn) {
     auto call = [&](const args& a) {
       using P = typename detail::callable_traits<F>::params;
-      return detail::call_with_args(fn, a, std::make_index_sequence<std::tuple_size_v<P>>{});
+      constexpr auto seq = std::make_index_sequence<std::tuple_size_v<P>>{};
+      if constexpr (!detail::takes_args<P>::value) {
+        if (std::string why; checks_arguments() && !detail::args_fit<P>(a, why, seq)) {
+          refuse_arguments(why);
+          return value{};
+        }
+      }
+      return detail::call_with_args(fn, a, seq);
     };
     operation(name, call);
   }

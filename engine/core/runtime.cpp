@@ -127,6 +127,10 @@ void runtime::unload_scene() {
 }
 
 bool runtime::load_scene_now(const std::string& name) {
+  if (probe_ && !probe_(name)) {
+    log("scene", "scene '", name, "' could not be loaded; the running scene stays");
+    return false;
+  }
   unload_scene();
   scene_name_ = name;
   if (!builder_) {

@@ -48,6 +48,8 @@ class system {
 
 // Builds the objects of a scene by name under the scene root; returns false when it cannot.
 using scene_builder = std::function<bool(const std::string& name, object& scene_root)>;
+// Whether a scene can be built, asked before the running scene is unloaded for it.
+using scene_probe = std::function<bool(const std::string& name)>;
 
 class scheduler;
 
@@ -84,9 +86,11 @@ class runtime {
 
   // Requests a scene load at the end of the frame.
   void load_scene(std::string name);
-  // Loads a scene now (outside the frame loop: start-up and tests).
+  // Loads a scene now (outside the frame loop: start-up and tests). When a probe is set and says the
+  // scene cannot be built, the running scene stays and the answer is false.
   bool load_scene_now(const std::string& name);
   void set_scene_builder(scene_builder b) { builder_ = std::move(b); }
+  void set_scene_probe(scene_probe p) { probe_ = std::move(p); }
   const std::string& scene_name() const { return scene_name_; }
 
   // Runs one frame of `real_seconds` of real time.
@@ -150,6 +154,7 @@ class runtime {
   random_source random_;
   double accumulator_ = 0;
   scene_builder builder_;
+  scene_probe probe_;
   std::string scene_name_;
   std::string requested_scene_;
   bool scene_requested_ = false;

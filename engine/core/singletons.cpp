@@ -9,7 +9,13 @@ std::map<std::string, ref<component>, std::less<>>& table() {
   static std::map<std::string, ref<component>, std::less<>> t;
   return t;
 }
+std::map<std::string, singleton_maker, std::less<>>& makers() {
+  static std::map<std::string, singleton_maker, std::less<>> m;
+  return m;
+}
 }  // namespace
+
+void set_singleton_maker(std::string_view cls, singleton_maker make) { makers()[std::string(cls)] = make; }
 
 void set_singleton(std::string_view cls, component* c) {
   auto& t = table();
@@ -24,7 +30,9 @@ void set_singleton(std::string_view cls, component* c) {
 component* find_singleton(std::string_view cls) {
   auto& t = table();
   auto it = t.find(cls);
-  return it == t.end() ? nullptr : it->second.get();
+  if (it != t.end() && it->second) return it->second.get();
+  auto m = makers().find(cls);
+  return m == makers().end() ? nullptr : m->second();
 }
 
 std::vector<std::string> singleton_names() {

@@ -15,5 +15,9 @@ void set_singleton(std::string_view cls, component* c);
 component* find_singleton(std::string_view cls);
 // Names of every class with a live instance.
 std::vector<std::string> singleton_names();
+// A maker for `cls`, run by find_singleton when there is no live instance: a component that a scene
+// carries only when asked for comes into being on first use. The maker may return null.
+using singleton_maker = component* (*)();
+void set_singleton_maker(std::string_view cls, singleton_maker make);
 
 }  // namespace eng

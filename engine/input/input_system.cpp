@@ -11,7 +11,7 @@ void input_system::begin_frame() {
     t.phase = touch_phase::stationary;
     t.began_this_frame = t.ended_this_frame = false;
   }
-  pressed_ = released_ = back_ = false;
+  touch_pressed_ = touch_released_ = mouse_pressed_ = mouse_released_ = back_ = false;
   auto events = std::move(queue_);
   queue_.clear();
   for (const input_event& e : events) apply(e);
@@ -20,7 +20,8 @@ void input_system::begin_frame() {
 void input_system::clear() {
   queue_.clear();
   touches_.clear();
-  mouse_held_ = pressed_ = released_ = back_ = false;
+  mouse_held_ = mouse_pressed_ = mouse_released_ = mouse_claimed_ = false;
+  touch_pressed_ = touch_released_ = back_ = false;
 }
 
 const touch* input_system::find_touch(int finger_id) const {
@@ -52,12 +53,15 @@ void input_system::apply(const input_event& e) {
     pointer_touch_ = e.is_touch();
   }
   if (!e.is_touch()) {
+    mouse_pos_ = e.position;
     if (e.type == k::pointer_down && !mouse_held_) {
       mouse_held_ = true;
-      pressed_ = true;
+      mouse_pressed_ = true;
+      mouse_claimed_ = false;
+      mouse_by_key_ = e.by_key;
     } else if (e.type == k::pointer_up && mouse_held_) {
       mouse_held_ = false;
-      released_ = true;
+      mouse_released_ = true;
     }
     return;
   }
@@ -72,7 +76,7 @@ void input_system::apply(const input_event& e) {
       // A finger that went up and down again within the frame keeps one entry.
       std::erase_if(touches_, [&](const touch& x) { return x.finger_id == e.finger; });
       touches_.push_back({e.finger, e.position, touch_phase::began, true, false});
-      if (primary) pressed_ = true;
+      if (primary) touch_pressed_ = true;
       return;
     case k::pointer_move:
       if (!t) return;
@@ -84,7 +88,7 @@ void input_system::apply(const input_event& e) {
       t->position = e.position;
       t->phase = touch_phase::ended;
       t->ended_this_frame = true;
-      if (primary) released_ = true;
+      if (primary) touch_released_ = true;
       return;
     case k::back_key:
       return;

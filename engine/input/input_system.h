@@ -37,18 +37,33 @@ class input_system final : public system {
   // The current touch with this finger id, or null.
   const touch* find_touch(int finger_id) const;
 
-  // The primary pointer is down after this frame's events.
-  bool pointer_held() const { return mouse_held_ || touch0_held(); }
+  // The primary pointer is down after this frame's events (a mouse press the UI claimed does not count).
+  bool pointer_held() const { return (mouse_held_ && !mouse_claimed_) || touch0_held(); }
   // The primary pointer went down during this frame.
-  bool pointer_pressed() const { return pressed_; }
+  bool pointer_pressed() const { return touch_pressed_ || (mouse_pressed_ && !mouse_claimed_); }
   // The primary pointer went up during this frame.
-  bool pointer_released() const { return released_; }
+  bool pointer_released() const { return touch_released_ || (mouse_released_ && !mouse_claimed_); }
+
+  // The left mouse button: held after this frame's events, went down or up during this frame, and
+  // where the mouse is (screen pixels). These ignore claims.
+  bool mouse_held() const { return mouse_held_; }
+  bool mouse_pressed() const { return mouse_pressed_; }
+  bool mouse_released() const { return mouse_released_; }
+  vec2 mouse_position() const { return mouse_pos_; }
+  // The UI took the current mouse press: until the button goes down again, the primary pointer
+  // does not see it (held, pressed or released).
+  void claim_mouse_press() { mouse_claimed_ = true; }
+  bool mouse_press_claimed() const { return mouse_claimed_; }
+  // The current mouse press was made by a key standing in for the button (Space), not by the button.
+  bool mouse_press_by_key() const { return mouse_by_key_; }
   // Last known position of the primary pointer, screen pixels.
   vec2 pointer_position() const { return pointer_pos_; }
   // The last primary pointer event came from a touch (false: the mouse).
   bool pointer_is_touch() const { return pointer_touch_; }
   // The back key went down during this frame.
   bool back_pressed() const { return back_; }
+  // The back-key press of this frame was acted on: back_pressed() reads false for the rest of it.
+  void consume_back_press() { back_ = false; }
 
   // Size of the screen that pointer positions refer to, pixels.
   vec2 screen_size() const { return screen_; }
@@ -62,8 +77,13 @@ class input_system final : public system {
   std::vector<input_event> queue_;
   std::vector<touch> touches_;
   bool mouse_held_ = false;
-  bool pressed_ = false;
-  bool released_ = false;
+  bool mouse_pressed_ = false;
+  bool mouse_released_ = false;
+  bool mouse_claimed_ = false;
+  bool mouse_by_key_ = false;
+  bool touch_pressed_ = false;
+  bool touch_released_ = false;
+  vec2 mouse_pos_{0};
   bool back_ = false;
   bool pointer_touch_ = false;
   vec2 pointer_pos_{0};

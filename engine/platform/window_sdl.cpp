@@ -11,6 +11,7 @@
 #include "engine/render/png_write.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/text_input.h"
 
 namespace eng {
 
@@ -58,6 +59,7 @@ sdl_window::~sdl_window() {
   if (runtime* rt = runtime::current(); rt && rt == attached_to_)
     if (renderer* r = rt->find_service<renderer>(); r && r->output() == this) r->attach(nullptr);
   SDL_EnableScreenSaver();
+  if (current_text_input_backend() == &sdl_text_input()) set_text_input_backend(nullptr);
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -98,7 +100,11 @@ void sdl_window::primary(bool down) {
   // The mouse button and Space are one pointer: it goes down with the first and up with the last.
   const int before = presses_;
   presses_ = int(mouse_down_) + int(space_down_);
-  if (before == 0 && presses_ > 0) push(input_event::kind::pointer_down, pointer_source::mouse, 0, mouse_);
+  if (before == 0 && presses_ > 0) {
+    // Space alone presses for the game only: it never clicks the control under the mouse.
+    input_event e{input_event::kind::pointer_down, pointer_source::mouse, 0, mouse_, !mouse_down_};
+    push_input_event(e);
+  }
   if (before > 0 && presses_ == 0) push(input_event::kind::pointer_up, pointer_source::mouse, 0, mouse_);
   (void)down;
 }
@@ -143,6 +149,14 @@ std::string sdl_window::save_screenshot() {
 void sdl_window::on_key(const SDL_KeyboardEvent& k) {
   const bool down = k.type == SDL_KEYDOWN;
   const SDL_Scancode sc = k.keysym.scancode;
+  // While a text field is focused, the keyboard types into it (the text arrives as SDL_TEXTINPUT).
+  if (ui_text_input_active() && sc != SDL_SCANCODE_F11 && sc != SDL_SCANCODE_F12) {
+    if (!down) return;
+    if (sc == SDL_SCANCODE_BACKSPACE) ui_edit_key(edit_key::backspace);
+    if (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) ui_edit_key(edit_key::submit);
+    if (sc == SDL_SCANCODE_ESCAPE) ui_edit_key(edit_key::cancel);
+    return;
+  }
   if (sc == SDL_SCANCODE_SPACE) {
     if (k.repeat) return;
     space_down_ = down;
@@ -185,6 +199,9 @@ bool sdl_window::pump() {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         on_key(e.key);
+        break;
+      case SDL_TEXTINPUT:
+        ui_text_typed(e.text.text);
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -273,6 +290,9 @@ std::unique_ptr<window> window::open(const window_settings& s) {
   // Adaptive sync where there is one, else plain sync; the frame loop paces itself either way.
   if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   SDL_DisableScreenSaver();
+  // Text input runs only while a field is focused.
+  sdl_text_input().stop();
+  set_text_input_backend(&sdl_text_input());
   window_settings fitted = s;
   fitted.screen_width = std::max(1, s.screen_width);
   fitted.screen_height = std::max(1, s.screen_height);

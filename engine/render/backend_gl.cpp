@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -101,19 +102,34 @@ class gl_backend final : public render_backend {
 
  private:
   bool ensure_target(int w, int h);
+  // The target the 3D passes draw into before the edge smoothing or the multisample resolve; fbo_
+  // when there is neither.
+  GLuint scene_target(const render_frame& f);
+  void resolve_scene(const render_frame& f);
   bool ensure_shadow(int size);
+  // The mesh program with these features (bits: 1 textured, 2 shadowed, 4 soft shadows, 8 fog),
+  // linked on first use; null when it does not build.
+  program* mesh_program(int bits);
+  void draw_sky(const camera_pass& pass);
   GLuint texture(int id);
   void set_bend(program& p, const render_frame& f);
   // Draws batches; when shading, with the textured or plain one of the two programs at `variants`.
-  void draw_meshes(program* variants, const std::vector<mesh_batch>& batches, bool shading);
+  void draw_meshes(program** variants, std::span<const mesh_batch> batches, bool shading);
   void set_mesh_uniforms(program& p, const render_frame& f, const camera_pass& pass, bool shadow);
   void draw_shadow(const render_frame& f, const camera_pass& pass);
   void draw_pass(const render_frame& f, const camera_pass& pass);
   void draw_particles(const render_frame& f, const camera_pass& pass);
   void draw_overlay(const render_frame& f);
 
-  program mesh_[4];  // fragment variants: 1 textured, 2 shadowed
-  program shadow_, particle_, overlay_;
+  std::array<program, 16> mesh_{};  // by feature bits, see mesh_program
+  std::array<bool, 16> mesh_tried_{};
+  std::string header_;
+  program shadow_, particle_, overlay_, sky_, post_;
+  GLuint empty_vao_ = 0;                                    // for the full-screen triangles
+  GLuint scene_fbo_ = 0, scene_tex_ = 0, scene_depth_ = 0;  // the picture before edge smoothing
+  GLuint ms_fbo_ = 0, ms_color_ = 0, ms_depth_ = 0;         // the multisampled picture
+  int scene_w_ = 0, scene_h_ = 0, ms_w_ = 0, ms_h_ = 0, ms_samples_ = 0;
+  GLuint target_ = 0;                                   // where the 3D passes of the current frame draw
   std::array<gpu_mesh, 2 * mesh_kind_count> meshes_{};  // plain meshes, then the fine ones
   GLuint instance_vbo_ = 0;
   GLuint particle_vao_ = 0, particle_quad_ = 0, particle_vbo_ = 0;
@@ -145,7 +161,15 @@ gl_backend::~gl_backend() {
   glDeleteRenderbuffers(1, &depth_rb_);
   glDeleteFramebuffers(1, &fbo_);
   glDeleteFramebuffers(1, &shadow_fbo_);
-  for (program* p : {&mesh_[0], &mesh_[1], &mesh_[2], &mesh_[3], &shadow_, &particle_, &overlay_})
+  glDeleteTextures(1, &scene_tex_);
+  const GLuint rbs[] = {scene_depth_, ms_color_, ms_depth_};
+  glDeleteRenderbuffers(3, rbs);
+  const GLuint fbos[] = {scene_fbo_, ms_fbo_};
+  glDeleteFramebuffers(2, fbos);
+  glDeleteVertexArrays(1, &empty_vao_);
+  for (program& p : mesh_)
+    if (p.id) glDeleteProgram(p.id);
+  for (program* p : {&shadow_, &particle_, &overlay_, &sky_, &post_})
     if (p->id) glDeleteProgram(p->id);
 }
 
@@ -158,12 +182,11 @@ bool gl_backend::init() {
   }
   const std::string header =
       desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-  for (int v = 0; v < 4; ++v) {
-    const std::string defines =
-        std::string(v & 1 ? "#define BD_TEXTURED 1\n" : "") + (v & 2 ? "#define BD_SHADOWED 1\n" : "");
-    if (!link(mesh_[v], header + defines, gl_shaders::mesh_vertex, gl_shaders::mesh_fragment)) return false;
-  }
+  header_ = header;
+  if (!mesh_program(0) || !mesh_program(1)) return false;
   if (!link(shadow_, header, gl_shaders::shadow_vertex, gl_shaders::shadow_fragment) ||
+      !link(sky_, header, gl_shaders::sky_vertex, gl_shaders::sky_fragment) ||
+      !link(post_, header, gl_shaders::post_vertex, gl_shaders::post_fragment) ||
       !link(particle_, header, gl_shaders::particle_vertex, gl_shaders::particle_fragment) ||
       !link(overlay_, header, gl_shaders::overlay_vertex, gl_shaders::overlay_fragment))
     return false;
@@ -189,7 +212,7 @@ bool gl_backend::init() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indices.size() * sizeof(std::uint16_t)), d.indices.data(),
                  GL_STATIC_DRAW);
     m.index_count = GLsizei(d.indices.size());
-    for (GLuint a = 3; a <= 8; ++a) {
+    for (GLuint a = 3; a <= 9; ++a) {
       glEnableVertexAttribArray(a);
       glVertexAttribDivisor(a, 1);
     }
@@ -219,9 +242,120 @@ bool gl_backend::init() {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(overlay_vertex), (void*)offsetof(overlay_vertex, u));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(overlay_vertex), (void*)offsetof(overlay_vertex, r));
+  glGenVertexArrays(1, &empty_vao_);
   glBindVertexArray(0);
 
   return glGetError() == GL_NO_ERROR;
+}
+
+program* gl_backend::mesh_program(int bits) {
+  program& p = mesh_[std::size_t(bits & 15)];
+  if (!mesh_tried_[std::size_t(bits & 15)]) {
+    mesh_tried_[std::size_t(bits & 15)] = true;
+    const std::string defines = std::string(bits & 1 ? "#define BD_TEXTURED 1\n" : "") +
+                                (bits & 2 ? "#define BD_SHADOWED 1\n" : "") + (bits & 4 ? "#define BD_SOFT 1\n" : "") +
+                                (bits & 8 ? "#define BD_FOG 1\n" : "");
+    if (!link(p, header_ + defines, gl_shaders::mesh_vertex, gl_shaders::mesh_fragment)) {
+      if (p.id) glDeleteProgram(p.id);
+      p.id = 0;
+    }
+  }
+  return p.id ? &p : nullptr;
+}
+
+GLuint gl_backend::scene_target(const render_frame& f) {
+  const int w = f.width, h = f.height;
+  if (f.msaa_samples > 1) {
+    if (!ms_fbo_) {
+      glGenFramebuffers(1, &ms_fbo_);
+      glGenRenderbuffers(1, &ms_color_);
+      glGenRenderbuffers(1, &ms_depth_);
+    }
+    if (ms_w_ != w || ms_h_ != h || ms_samples_ != f.msaa_samples) {
+      glBindRenderbuffer(GL_RENDERBUFFER, ms_color_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, f.msaa_samples, GL_RGBA8, w, h);
+      glBindRenderbuffer(GL_RENDERBUFFER, ms_depth_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, f.msaa_samples, GL_DEPTH_COMPONENT24, w, h);
+      glBindFramebuffer(GL_FRAMEBUFFER, ms_fbo_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, ms_color_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, ms_depth_);
+      ms_w_ = w;
+      ms_h_ = h;
+      ms_samples_ = f.msaa_samples;
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        log("render", "cannot make a ", f.msaa_samples, "-sample framebuffer; drawing without");
+        ms_samples_ = -1;
+      }
+    }
+    if (ms_samples_ > 1) return ms_fbo_;
+  } else if (f.post_aa && !f.passes.empty()) {
+    if (!scene_fbo_) {
+      glGenFramebuffers(1, &scene_fbo_);
+      glGenTextures(1, &scene_tex_);
+      glGenRenderbuffers(1, &scene_depth_);
+    }
+    if (scene_w_ != w || scene_h_ != h) {
+      glBindTexture(GL_TEXTURE_2D, scene_tex_);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glBindRenderbuffer(GL_RENDERBUFFER, scene_depth_);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+      glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene_tex_, 0);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_depth_);
+      scene_w_ = w;
+      scene_h_ = h;
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        log("render", "cannot make the picture's framebuffer; edges stay unsmoothed");
+        scene_w_ = -1;
+      }
+    }
+    if (scene_w_ > 0) return scene_fbo_;
+  }
+  return fbo_;
+}
+
+void gl_backend::resolve_scene(const render_frame& f) {
+  if (target_ == fbo_) return;
+  glDisable(GL_SCISSOR_TEST);
+  if (target_ == ms_fbo_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, ms_fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, f.width, f.height, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    return;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, f.width, f.height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(post_.id);
+  glUniform1i(post_.at("u_picture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scene_tex_);
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++calls_;
+}
+
+void gl_backend::draw_sky(const camera_pass& pass) {
+  const sky_pass& k = pass.sky;
+  glUseProgram(sky_.id);
+  const mat4 inv = glm::inverse(pass.projection * pass.view);
+  glUniformMatrix4fv(sky_.at("u_inverse_view_proj"), 1, GL_FALSE, glm::value_ptr(inv));
+  glUniform3fv(sky_.at("u_eye"), 1, glm::value_ptr(pass.eye));
+  glUniform3fv(sky_.at("u_sky_top"), 1, glm::value_ptr(k.top));
+  glUniform3fv(sky_.at("u_sky_horizon"), 1, glm::value_ptr(k.horizon));
+  glUniform3fv(sky_.at("u_sky_void"), 1, glm::value_ptr(k.below));
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  ++calls_;
 }
 
 bool gl_backend::ensure_shadow(int size) {
@@ -319,12 +453,12 @@ void gl_backend::set_bend(program& p, const render_frame& f) {
   glUniform3fv(p.at("u_pivot"), 1, glm::value_ptr(f.bend.pivot));
 }
 
-void gl_backend::draw_meshes(program* variants, const std::vector<mesh_batch>& batches, bool shading) {
+void gl_backend::draw_meshes(program** variants, std::span<const mesh_batch> batches, bool shading) {
   constexpr GLsizei stride = sizeof(mesh_instance);
   GLuint bound = 0;
   for (const mesh_batch& b : batches) {
     if (shading) {
-      const GLuint id = variants[b.texture >= 0 ? 1 : 0].id;
+      const GLuint id = variants[b.texture >= 0 ? 1 : 0]->id;
       if (id != bound) glUseProgram(bound = id);
     }
     const gpu_mesh& m = meshes_[std::size_t(b.mesh) + (b.fine ? mesh_kind_count : 0)];
@@ -336,9 +470,10 @@ void gl_backend::draw_meshes(program* variants, const std::vector<mesh_batch>& b
                             (void*)(base + offsetof(mesh_instance, model) + c * 16));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(mesh_instance, albedo)));
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(mesh_instance, emission)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(mesh_instance, side)));
+    // Outward faces wind clockwise on screen under the left-handed projections; a mirror swaps that.
+    glFrontFace(b.mirrored ? GL_CCW : GL_CW);
     if (shading) {
-      // Outward faces wind clockwise on screen under the left-handed projection; a mirror swaps that.
-      glFrontFace(b.mirrored ? GL_CCW : GL_CW);
       if (b.texture >= 0) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture(b.texture));
@@ -367,13 +502,16 @@ void gl_backend::draw_shadow(const render_frame& f, const camera_pass& pass) {
   // Without the depth test nothing reaches the depth buffer.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);
+  // Only the faces toward the light: a box fills the map once, not twice.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
   glUseProgram(shadow_.id);
   glUniformMatrix4fv(shadow_.at("u_view_proj"), 1, GL_FALSE, glm::value_ptr(pass.shadow.light_view_proj));
   set_bend(shadow_, f);
-  draw_meshes(&shadow_, pass.shadow.batches, false);
+  program* self[2] = {&shadow_, &shadow_};
+  draw_meshes(self, pass.shadow.batches, false);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -411,15 +549,27 @@ void gl_backend::set_mesh_uniforms(program& p, const render_frame& f, const came
   }
   glUniform1i(p.at("u_texture"), 0);
   glUniform1i(p.at("u_shadow_map"), 1);
-  // Receivers look up the map a little off their surface, which keeps flat floors free of acne.
-  glUniform1f(p.at("u_normal_offset"), shadow ? pass.shadow.texel * 2.0f : 0.0f);
+  // Receivers look up the map a little off their surface, which keeps flat floors free of acne; the
+  // soft lookups reach a texel and a half further, so they step further off.
+  const bool soft = shadow && pass.shadow.soft;
+  glUniform1f(p.at("u_normal_offset"), shadow ? pass.shadow.texel * (soft ? 3.0f : 2.0f) : 0.0f);
+  const float st = soft ? 1.0f / float(pass.shadow.map_size) : 0.0f;
+  glUniform2f(p.at("u_shadow_texel"), st, st);
+  glUniform3fv(p.at("u_shadow_fill"), 1, glm::value_ptr(pass.shadow.fill));
+  const sky_pass& k = pass.sky;
+  glUniform3fv(p.at("u_sky_top"), 1, glm::value_ptr(k.top));
+  glUniform3fv(p.at("u_sky_horizon"), 1, glm::value_ptr(k.horizon));
+  glUniform3fv(p.at("u_sky_void"), 1, glm::value_ptr(k.below));
+  glUniform3f(p.at("u_fog"), k.fog_start, 1.0f / std::max(1e-3f, k.fog_end - k.fog_start), k.fog_most);
+  glUniform3fv(p.at("u_forward"), 1, glm::value_ptr(pass.forward));
   glUniformMatrix4fv(p.at("u_light_view_proj"), 1, GL_FALSE, glm::value_ptr(pass.shadow.light_view_proj));
 }
 
 void gl_backend::draw_pass(const render_frame& f, const camera_pass& pass) {
   const bool shadow = pass.shadow.enabled && ensure_shadow(pass.shadow.map_size);
   if (shadow) draw_shadow(f, pass);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  // Cameras over the UI draw onto the picture that is shown, after the smoothing pass and the overlay.
+  glBindFramebuffer(GL_FRAMEBUFFER, pass.over_ui ? fbo_ : target_);
   glViewport(pass.viewport.x, pass.viewport.y, pass.viewport.w, pass.viewport.h);
   glScissor(pass.viewport.x, pass.viewport.y, pass.viewport.w, pass.viewport.h);
   glEnable(GL_SCISSOR_TEST);
@@ -434,12 +584,24 @@ void gl_backend::draw_pass(const render_frame& f, const camera_pass& pass) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
 
-  program* variants = &mesh_[shadow ? 2 : 0];
-  for (int v = 0; v < 2; ++v) set_mesh_uniforms(variants[v], f, pass, shadow);
+  const int bits = (shadow ? 2 : 0) | (shadow && pass.shadow.soft ? 4 : 0) | (pass.sky.enabled ? 8 : 0);
+  program* variants[2] = {mesh_program(bits), mesh_program(bits | 1)};
+  if (!variants[0] || !variants[1]) variants[0] = mesh_program(0), variants[1] = mesh_program(1);
+  for (program* v : variants) set_mesh_uniforms(*v, f, pass, shadow);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow ? shadow_tex_ : 0);
   glActiveTexture(GL_TEXTURE0);
-  draw_meshes(variants, pass.batches, true);
+  // Opaque batches, then the sky where they left the far plane, then the blended ones over both.
+  std::size_t opaque = 0;
+  while (opaque < pass.batches.size() && !pass.batches[opaque].blended) ++opaque;
+  const std::span<const mesh_batch> all(pass.batches);
+  draw_meshes(variants, all.first(opaque), true);
+  if (pass.sky.enabled) {
+    glDisable(GL_CULL_FACE);
+    draw_sky(pass);
+    glEnable(GL_CULL_FACE);
+  }
+  draw_meshes(variants, all.subspan(opaque), true);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);
@@ -523,7 +685,8 @@ void gl_backend::draw_overlay(const render_frame& f) {
 bool gl_backend::draw(const render_frame& f) {
   calls_ = 0;
   if (f.width <= 0 || f.height <= 0 || !ensure_target(f.width, f.height)) return false;
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  target_ = scene_target(f);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, f.width, f.height);
   glDepthMask(GL_TRUE);
@@ -542,8 +705,12 @@ bool gl_backend::draw(const render_frame& f) {
   glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.particles.size() * sizeof(particle_instance)), f.particles.data(),
                GL_STREAM_DRAW);
-  for (const camera_pass& p : f.passes) draw_pass(f, p);
+  for (const camera_pass& p : f.passes)
+    if (!p.over_ui) draw_pass(f, p);
+  resolve_scene(f);
   draw_overlay(f);
+  for (const camera_pass& p : f.passes)
+    if (p.over_ui) draw_pass(f, p);
   glBindVertexArray(0);
   glUseProgram(0);
   drawn_ = true;

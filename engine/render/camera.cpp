@@ -21,6 +21,8 @@ void camera::visit(field_visitor& v) {
   v("depth", depth);
   v("clear_flags", clear_flags);
   v("shadows", shadows);
+  v("over_ui", over_ui);
+  v("sky", sky);
 }
 
 void camera::on_enable() { render_world::get().add(this, slot_); }

@@ -1,6 +1,7 @@
 #include "engine/render/frame_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -118,6 +119,8 @@ void frame_builder::build(const render_world& world, const world_bend* bend, int
   out.passes.clear();
   out.lights.clear();
   out.overlay.clear();
+  out.post_aa = s.post_aa;
+  out.msaa_samples = s.msaa_samples > 1 ? std::min(s.msaa_samples, 16) : 0;
 
   cameras_.assign(world.cameras().begin(), world.cameras().end());
   std::stable_sort(cameras_.begin(), cameras_.end(),
@@ -179,6 +182,7 @@ void frame_builder::add_pass(const render_world& world, const camera& cam, const
                              render_frame& out) {
   const object* co = cam.owner();
   camera_pass pass;
+  pass.over_ui = cam.over_ui;
   pass.viewport = cam.pixel_viewport(out.width, out.height);
   if (pass.viewport.w <= 0) return;
   pass.clear = cam.clear_flags;
@@ -186,12 +190,25 @@ void frame_builder::add_pass(const render_world& world, const camera& cam, const
   pass.view = cam.view_matrix();
   pass.projection = cam.projection(float(pass.viewport.w) / float(pass.viewport.h));
   pass.eye = co->position();
+  if (s.sky_and_fog && cam.sky && cam.clear_flags == camera_clear::color) pass.sky = sky_for(cam.background, s);
   const quat q = co->rotation();
   pass.right = q * vec3_right;
   pass.up = q * vec3_up;
   const frustum view(pass.projection * pass.view);
   const world_bend* bend = out.bend.flat() ? nullptr : &out.bend;
   const vec3 fwd = q * vec3_forward;
+  pass.forward = fwd;
+
+  const bool shadowed = s.shadows && cam.shadows && shadow_light_ == 0 && !out.lights.empty();
+  const float reach = std::max(1.0f, s.shadow_distance);
+  mat4 lv{1};
+  float ylo = 1e30f, yhi = -1e30f;  // world heights of the surfaces in view within reach
+  if (shadowed) {
+    const vec3 L = out.lights[0].direction;
+    // The map's rows run along the view, so that the stretch in front of the camera fills it.
+    const vec3 along = fwd - L * glm::dot(fwd, L);
+    lv = glm::lookAtLH(vec3(0), L, glm::length(along) > 0.05f ? glm::normalize(along) : vec3_forward);
+  }
 
   for (const mesh_renderer* m : world.meshes()) {
     const object* o = m->owner();
@@ -203,6 +220,12 @@ void frame_builder::add_pass(const render_world& world, const camera& cam, const
       continue;
     }
     ++pass.drawn;
+    if (shadowed && glm::length(b.c - pass.eye) - b.r < reach) {
+      const float r = primitive_mesh(m->mesh).radius;
+      const float hy = std::min(b.r, r * (std::fabs(model[0].y) + std::fabs(model[1].y) + std::fabs(model[2].y)));
+      ylo = std::min(ylo, b.c.y - hy);
+      yhi = std::max(yhi, b.c.y + hy);
+    }
     const material* mat = material::of(m->material);
     mesh_instance inst;
     inst.model = model;
@@ -210,11 +233,14 @@ void frame_builder::add_pass(const render_world& world, const camera& cam, const
     key.mesh = m->mesh;
     if (mat) {
       inst.albedo = to_vec4(mat->albedo);
-      inst.emission = vec4(mat->emission.r, mat->emission.g, mat->emission.b,
-                           mat->unlit ? -1.0f : std::clamp(mat->shininess, 0.0f, 1.0f));
+      inst.emission =
+          vec4(mat->emission.r, mat->emission.g, mat->emission.b,
+               mat->unlit ? -1.0f - std::max(0.0f, mat->edge_fade) : std::clamp(mat->shininess, 0.0f, 1.0f));
       key.texture = mat->texture_id();
+      if (mat->side.a > 0) inst.side = vec4(mat->side.r, mat->side.g, mat->side.b, 1);
     }
-    key.mirrored = glm::determinant(glm::mat3(model)) < 0;
+    // Drawing the inside winds the faces the other way round, as a mirror does.
+    key.mirrored = (glm::determinant(glm::mat3(model)) < 0) != (mat && mat->inside);
     key.fine = bend && needs_fine(m->mesh, model);
     key.blended = inst.albedo.a < 0.999f;
     bucket& bk = bucket_for(key.blended ? blended_ : opaque_, key);
@@ -224,36 +250,69 @@ void frame_builder::add_pass(const render_world& world, const camera& cam, const
   flush(opaque_, pass.batches, out, false);
   flush(blended_, pass.batches, out, true);
 
-  if (cam.shadows && shadow_light_ == 0 && !out.lights.empty()) {
-    // An orthographic box around the stretch in front of the camera, seen from the light; its centre
-    // moves in whole shadow-map texels so that shadows do not crawl as the camera moves.
-    const vec3 L = out.lights[0].direction;
-    const float reach = std::max(1.0f, s.shadow_distance);
-    const float R = reach * 0.6f, depth = reach * 2;
-    const vec3 centre = pass.eye + fwd * (reach * 0.5f);
-    const vec3 up = std::fabs(L.y) > 0.99f ? vec3_forward : vec3_up;
-    mat4 lv = glm::lookAtLH(vec3(0), L, up);
-    vec3 lc = vec3(lv * vec4(centre, 1));
+  if (shadowed) {
+    // An orthographic box seen from the light, fitted to the part of the view within reach that holds
+    // surfaces: the view's slice out to `reach`, cut to the heights of what is drawn there. Its size
+    // moves in steps of 4 units and its centre in whole texels, so that shadows do not crawl.
+    const float t = std::tan(glm::radians(std::clamp(cam.fov, 1.0f, 179.0f)) * 0.5f);
+    const float aspect = float(pass.viewport.w) / float(pass.viewport.h);
+    std::array<vec3, 8> corner;
+    int k = 0;
+    for (float d : {std::max(0.01f, cam.near_plane), std::min(reach, cam.far_plane)})
+      for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f})
+          corner[std::size_t(k++)] = pass.eye + fwd * d + pass.right * (sx * d * t * aspect) + pass.up * (sy * d * t);
+    // The slice cut to the heights that hold surfaces: its corners inside that slab and the points
+    // where its edges cross the slab's two planes.
+    const bool slab = ylo <= yhi;
+    vec3 lo(1e30f), hi(-1e30f);
+    auto take = [&](vec3 w) {
+      const vec3 p = vec3(lv * vec4(w, 1));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    };
+    for (const vec3& c : corner)
+      if (!slab || (c.y >= ylo && c.y <= yhi)) take(c);
+    if (slab) {
+      static const int edges[12][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}, {4, 5}, {5, 7},
+                                       {7, 6}, {6, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+      for (const auto& e : edges) {
+        const vec3 a = corner[std::size_t(e[0])], b = corner[std::size_t(e[1])];
+        for (float y : {ylo, yhi}) {
+          if ((a.y - y) * (b.y - y) > 0 || a.y == b.y) continue;
+          take(glm::mix(a, b, (y - a.y) / (b.y - a.y)));
+        }
+      }
+    }
+    if (lo.x > hi.x)
+      for (const vec3& c : corner) take(c);
     const int map_size = std::clamp(s.shadow_map_size, 16, 4096);
-    const float texel = 2 * R / float(map_size);
-    lc.x = std::floor(lc.x / texel) * texel;
-    lc.y = std::floor(lc.y / texel) * texel;
-    const mat4 light_view = glm::translate(mat4(1), vec3(-lc.x, -lc.y, -lc.z + depth * 0.5f)) * lv;
-    const mat4 light_proj = glm::orthoLH_NO(-R, R, -R, R, 0.0f, depth);
+    const float step = 4;
+    const float rx = std::ceil((hi.x - lo.x) * 0.5f / step) * step, ry = std::ceil((hi.y - lo.y) * 0.5f / step) * step;
+    const float tx = 2 * rx / float(map_size), ty = 2 * ry / float(map_size);
+    const float cx = std::floor((lo.x + hi.x) * 0.5f / tx) * tx;
+    const float cy = std::floor((lo.y + hi.y) * 0.5f / ty) * ty;
+    // Casters up to 30 units toward the light from the nearest surface still throw onto it.
+    const float z0 = std::floor(lo.z - 30), depth = std::ceil(hi.z + 1) - z0;
+    const mat4 light_view = glm::translate(mat4(1), vec3(-cx, -cy, -z0)) * lv;
+    const mat4 light_proj = glm::orthoLH_NO(-rx, rx, -ry, ry, 0.0f, depth);
     pass.shadow.enabled = true;
     pass.shadow.light_view_proj = light_proj * light_view;
-    pass.shadow.texel = texel;
+    pass.shadow.texel = std::max(tx, ty);
     pass.shadow.map_size = map_size;
+    pass.shadow.soft = s.soft_shadows;
+    pass.shadow.fill = vec3(cam.background.r, cam.background.g, cam.background.b) * s.shadow_fill;
     for (const mesh_renderer* m : world.meshes()) {
       const object* o = m->owner();
       if (!m->cast_shadow || !o || !cam.draws_layer(o->layer())) continue;
       const mat4& model = o->world_matrix();
       const sphere b = bounds(model, primitive_mesh(m->mesh).radius, bend);
       const vec3 p = vec3(light_view * vec4(b.c, 1));
-      if (std::fabs(p.x) > R + b.r || std::fabs(p.y) > R + b.r || p.z < -b.r || p.z > depth + b.r) continue;
+      if (std::fabs(p.x) > rx + b.r || std::fabs(p.y) > ry + b.r || p.z < -b.r || p.z > depth + b.r) continue;
       mesh_batch key;
       key.mesh = m->mesh;
       key.fine = bend && needs_fine(m->mesh, model);
+      key.mirrored = glm::determinant(glm::mat3(model)) < 0;
       mesh_instance inst;
       inst.model = model;
       bucket_for(shadow_, key).items.push_back(inst);
@@ -284,10 +343,30 @@ void frame_builder::add_pass(const render_world& world, const camera& cam, const
   out.passes.push_back(std::move(pass));
 }
 
+sky_pass sky_for(const color& background, const render_settings& s) {
+  sky_pass k;
+  k.enabled = true;
+  k.horizon = vec3(background.r, background.g, background.b);
+  k.top = glm::mix(k.horizon, vec3(1), std::clamp(s.sky_top_lift, 0.0f, 1.0f));
+  k.below = k.horizon * std::max(0.0f, s.sky_below);
+  k.fog_start = s.fog_start;
+  k.fog_end = std::max(s.fog_start + 0.01f, s.fog_end);
+  k.fog_most = std::clamp(s.fog_most, 0.0f, 1.0f);
+  return k;
+}
+
+vec3 sky_color(const sky_pass& k, vec3 d) {
+  const float y = d.y / std::max(glm::length(d), 1e-6f);
+  if (y >= 0) return glm::mix(k.horizon, k.top, std::min(y, 1.0f));
+  const float t = std::clamp(-y / 0.9f, 0.0f, 1.0f);
+  return glm::mix(k.horizon, k.below, t * t * (3 - 2 * t));
+}
+
 std::uint32_t draw_calls_of(const render_frame& f) {
   std::uint32_t n = 0;
   for (const camera_pass& p : f.passes)
-    n += std::uint32_t(p.batches.size() + p.particles.size() + p.shadow.batches.size());
+    n += std::uint32_t(p.batches.size() + p.particles.size() + p.shadow.batches.size() + (p.sky.enabled ? 1 : 0));
+  if (f.post_aa && !f.passes.empty()) ++n;
   // 2D quads are clipped on the CPU and go out in runs of the same texture.
   const auto& q = f.overlay.quads();
   for (std::size_t i = 0; i < q.size(); ++i)

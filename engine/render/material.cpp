@@ -14,6 +14,9 @@ void material::visit(field_visitor& v) {
   v("texture", texture);
   v("unlit", unlit);
   v("shininess", shininess);
+  v("side", side);
+  v("inside", inside);
+  v("edge_fade", edge_fade);
 }
 
 int material::texture_id() const {

@@ -16,6 +16,9 @@ class material : public component {
   std::string texture;         // image path below the asset root, empty for none
   bool unlit = false;          // true: albedo is shown as is, with no lighting
   float shininess = 0.2f;      // 0 matte .. 1 glossy
+  color side{0, 0, 0, 0};      // colour of faces that do not look up (alpha 0: the albedo's)
+  bool inside = false;         // draws the far side of the mesh only: a halo around what it encloses
+  float edge_fade = 0;         // unlit: alpha fades toward the outline as |cos| to this power (0: none)
 
   void visit(field_visitor& v) override;
 

@@ -20,9 +20,22 @@ namespace eng::gl_shaders {
   "  return vec3(n.x + gx * n.y, n.y, n.z + gz * n.y);\n"              \
   "}\n"
 
+// The sky behind the course and the colour distant surfaces fade into: the camera's background at the
+// horizon, lighter toward the zenith, darker below the horizon down to the void under the course.
+#define BD_SKY_GLSL                                                           \
+  "uniform vec3 u_sky_top;\n"                                                 \
+  "uniform vec3 u_sky_horizon;\n"                                             \
+  "uniform vec3 u_sky_void;\n"                                                \
+  "vec3 sky_color(vec3 d) {\n"                                                \
+  "  float y = d.y / max(length(d), 1e-6);\n"                                 \
+  "  vec3 up = mix(u_sky_horizon, u_sky_top, clamp(y, 0.0, 1.0));\n"          \
+  "  vec3 down = mix(u_sky_horizon, u_sky_void, smoothstep(0.0, 0.9, -y));\n" \
+  "  return y >= 0.0 ? up : down;\n"                                          \
+  "}\n"
+
 // Lighting is worked out per vertex (the faces of the course's boxes are flat, so this equals per-pixel
 // lighting for the sun), which keeps the fragment work small on software rasterisers; the fragment
-// shader adds only the sun's shadow, the texture and the emission.
+// shader adds only the sun's shadow, the texture, the emission and the fog.
 const char* const mesh_vertex =
     "layout(location = 0) in vec3 a_position;\n"
     "layout(location = 1) in vec3 a_normal;\n"
@@ -33,23 +46,34 @@ const char* const mesh_vertex =
     "layout(location = 6) in vec4 i_model3;\n"
     "layout(location = 7) in vec4 i_albedo;\n"
     "layout(location = 8) in vec4 i_emission;\n"
+    "layout(location = 9) in vec4 i_side;\n"
     "uniform mat4 u_view_proj;\n"
     "uniform mat4 u_light_view_proj;\n"
     "uniform float u_normal_offset;\n"
     "uniform vec3 u_ambient;\n"
     "uniform vec3 u_eye;\n"
+    "uniform vec3 u_forward;  // the camera's view direction, world\n"
+    "uniform vec3 u_fog;      // start depth, 1 / (end - start), most fog (0..1)\n"
     "uniform int u_dir_count;\n"
     "uniform vec3 u_dir_direction[4];\n"
     "uniform vec3 u_dir_color[4];\n"
     "uniform int u_point_count;\n"
     "uniform vec3 u_point_position[8];\n"
     "uniform vec3 u_point_color[8];\n"
-    "uniform float u_point_range[8];\n" BD_BEND_GLSL
-    "out vec2 v_uv;\n"
-    "out vec4 v_lit;     // colour under ambient, other lights and highlights; alpha\n"
+    "uniform float u_point_range[8];\n" BD_BEND_GLSL BD_SKY_GLSL
+    "// Only what the variant uses is passed on: software rasterisers interpolate every output per pixel.\n"
+    "out vec4 v_lit;  // colour under ambient, other lights and highlights (emission too when untextured); alpha\n"
+    "#ifdef BD_SHADOWED\n"
     "out vec3 v_sun;     // colour added by the shadow-casting light where it is not in shadow\n"
-    "out vec3 v_emission;\n"
     "out vec3 v_shadow;  // place in the shadow map (x, y) and depth there\n"
+    "#endif\n"
+    "#ifdef BD_TEXTURED\n"
+    "out vec2 v_uv;\n"
+    "out vec3 v_emission;\n"
+    "#endif\n"
+    "#ifdef BD_FOG\n"
+    "out vec4 v_fog;  // the sky's colour this way; fog amount before clamping (linear in depth)\n"
+    "#endif\n"
     "void main() {\n"
     "  mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);\n"
     "  vec3 w = (model * vec4(a_position, 1.0)).xyz;\n"
@@ -60,17 +84,33 @@ const char* const mesh_vertex =
     "  vec3 n = normalize(mat3(bc, cross(cc, ca), cross(ca, cb)) * a_normal * sign(dot(ca, bc)));\n"
     "  n = normalize(bend_normal(w, n));\n"
     "  w = bend_point(w);\n"
+    "  vec3 view = w - u_eye;\n"
+    "#ifdef BD_TEXTURED\n"
     "  v_uv = vec2(a_uv.x, 1.0 - a_uv.y);\n"
     "  v_emission = i_emission.rgb;\n"
+    "  vec3 glow = vec3(0.0);\n"
+    "#else\n"
+    "  vec3 glow = i_emission.rgb;\n"
+    "#endif\n"
+    "#ifdef BD_FOG\n"
+    "  v_fog = vec4(sky_color(view), (dot(view, u_forward) - u_fog.x) * u_fog.y);\n"
+    "#endif\n"
+    "#ifdef BD_SHADOWED\n"
     "  // The light's projection is orthographic: no division by w.\n"
     "  v_shadow = (u_light_view_proj * vec4(w + n * u_normal_offset, 1.0)).xyz * 0.5 + 0.5;\n"
+    "  v_sun = vec3(0.0);\n"
+    "#endif\n"
     "  gl_Position = u_view_proj * vec4(w, 1.0);\n"
+    "  // Faces that do not look up take the side colour when the material has one (edges read dark).\n"
+    "  vec3 albedo = i_side.a > 0.0 && n.y < 0.7 ? i_side.rgb : i_albedo.rgb;\n"
+    "  vec3 v = normalize(-view);\n"
     "  if (i_emission.w < 0.0) {\n"
-    "    v_lit = i_albedo;\n"
-    "    v_sun = vec3(0.0);\n"
+    "    // Unlit: shown as is; a halo's alpha fades toward its outline.\n"
+    "    float fade = -1.0 - i_emission.w;\n"
+    "    float a = fade > 0.0 ? i_albedo.a * pow(abs(dot(n, v)), fade) : i_albedo.a;\n"
+    "    v_lit = vec4(albedo + glow, a);\n"
     "    return;\n"
     "  }\n"
-    "  vec3 v = normalize(u_eye - w);\n"
     "  float shin = i_emission.w;\n"
     "  float power = 4.0 + shin * 60.0;\n"
     "  vec3 light = u_ambient;\n"
@@ -88,34 +128,105 @@ const char* const mesh_vertex =
     "    float fade = clamp(1.0 - dist / u_point_range[i], 0.0, 1.0);\n"
     "    light += u_point_color[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fade * fade;\n"
     "  }\n"
-    "  v_lit = vec4(i_albedo.rgb * light, i_albedo.a);\n"
-    "  v_sun = i_albedo.rgb * sun;\n"
+    "#ifdef BD_SHADOWED\n"
+    "  v_lit = vec4(albedo * light + glow, i_albedo.a);\n"
+    "  v_sun = albedo * sun;\n"
+    "#else\n"
+    "  v_lit = vec4(albedo * (light + sun) + glow, i_albedo.a);\n"
+    "#endif\n"
     "}\n";
 
-// Built in four variants, with BD_TEXTURED and BD_SHADOWED defined or not: software rasterisers run
-// both sides of a branch, so features a batch does not use are left out of its program.
+// Built in variants, with BD_TEXTURED, BD_SHADOWED, BD_SOFT and BD_FOG defined or not: software
+// rasterisers run both sides of a branch, so features a batch does not use are left out of its program.
 const char* const mesh_fragment =
-    "in vec2 v_uv;\n"
     "in vec4 v_lit;\n"
+    "#ifdef BD_SHADOWED\n"
     "in vec3 v_sun;\n"
-    "in vec3 v_emission;\n"
     "in vec3 v_shadow;\n"
-    "uniform sampler2D u_texture;\n"
     "uniform highp sampler2DShadow u_shadow_map;\n"
+    "uniform vec2 u_shadow_texel;     // one shadow-map texel in map coordinates\n"
+    "uniform vec3 u_shadow_fill;      // share of the sun that still reaches shadows, per channel\n"
+    "#endif\n"
+    "#ifdef BD_TEXTURED\n"
+    "in vec2 v_uv;\n"
+    "in vec3 v_emission;\n"
+    "uniform sampler2D u_texture;\n"
+    "#endif\n"
+    "#ifdef BD_FOG\n"
+    "in vec4 v_fog;\n"
+    "uniform vec3 u_fog;\n"
+    "#endif\n"
     "out vec4 o_color;\n"
     "void main() {\n"
+    "  vec4 c = v_lit;\n"
     "#ifdef BD_SHADOWED\n"
-    "  // One lookup: the linear filter of the depth comparison softens the edge over a texel. Outside\n"
-    "  // the map the clamped edge texels and depth read as lit.\n"
-    "  float lit = texture(u_shadow_map, vec3(v_shadow.xy, min(v_shadow.z - 0.0005, 1.0)));\n"
-    "  vec4 c = vec4(v_lit.rgb + v_sun * lit, v_lit.a);\n"
+    "  vec3 p = vec3(v_shadow.xy, min(v_shadow.z - 0.0005, 1.0));\n"
+    "#ifdef BD_SOFT\n"
+    "  // Each lookup compares four texels and blends them (the linear filter); two lookups a texel and\n"
+    "  // a bit apart across the map's rows widen the fade to about three texels. Outside the map the\n"
+    "  // clamped edge reads as lit.\n"
+    "  vec3 o = vec3(u_shadow_texel.x * 0.6, 0.0, 0.0);\n"
+    "  float lit = 0.5 * (texture(u_shadow_map, p + o) + texture(u_shadow_map, p - o));\n"
     "#else\n"
-    "  vec4 c = vec4(v_lit.rgb + v_sun, v_lit.a);\n"
+    "  float lit = texture(u_shadow_map, p);\n"
+    "#endif\n"
+    "  // Shadows keep a share of the sun, tinted by the sky, instead of going near black.\n"
+    "  c.rgb += v_sun * mix(u_shadow_fill, vec3(1.0), lit);\n"
     "#endif\n"
     "#ifdef BD_TEXTURED\n"
     "  c *= texture(u_texture, v_uv);\n"
+    "  c.rgb += v_emission;\n"
     "#endif\n"
-    "  o_color = vec4(c.rgb + v_emission, c.a);\n"
+    "#ifdef BD_FOG\n"
+    "  c.rgb = mix(c.rgb, v_fog.rgb, clamp(v_fog.a, 0.0, 1.0) * u_fog.z);\n"
+    "#endif\n"
+    "  o_color = c;\n"
+    "}\n";
+
+// The sky: one triangle over the whole viewport at the far plane, drawn after the opaque surfaces so
+// that only uncovered pixels are shaded.
+const char* const sky_vertex =
+    "uniform mat4 u_inverse_view_proj;\n"
+    "uniform vec3 u_eye;\n"
+    "out vec3 v_view;\n"
+    "void main() {\n"
+    "  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n"
+    "  vec4 far = u_inverse_view_proj * vec4(p, 1.0, 1.0);\n"
+    "  v_view = far.xyz / far.w - u_eye;\n"
+    "  gl_Position = vec4(p, 1.0, 1.0);\n"
+    "}\n";
+
+const char* const sky_fragment = "in vec3 v_view;\n" BD_SKY_GLSL
+                                 "out vec4 o_color;\n"
+                                 "void main() { o_color = vec4(sky_color(v_view), 1.0); }\n";
+
+// Edge smoothing over the finished picture, kept to three unfiltered lookups a pixel for software
+// rasterisers (a filtered lookup costs them about three).
+const char* const post_vertex =
+    "out vec2 v_uv;\n"
+    "void main() {\n"
+    "  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n"
+    "  v_uv = p * 0.5 + 0.5;\n"
+    "  gl_Position = vec4(p, 0.0, 1.0);\n"
+    "}\n";
+
+const char* const post_fragment =
+    "uniform sampler2D u_picture;\n"
+    "out vec4 o_color;\n"
+    "float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }\n"
+    "void main() {\n"
+    "  ivec2 p = ivec2(gl_FragCoord.xy);\n"
+    "  vec3 m = texelFetch(u_picture, p, 0).rgb;\n"
+    "  ivec2 last = textureSize(u_picture, 0) - 1;  // the picture's edge repeats outward\n"
+    "  vec3 a = texelFetch(u_picture, clamp(p + ivec2(-1, 1), ivec2(0), last), 0).rgb;\n"
+    "  vec3 b = texelFetch(u_picture, clamp(p + ivec2(1, 1), ivec2(0), last), 0).rgb;\n"
+    "  float lm = luma(m);\n"
+    "  // The two neighbours above on the diagonals see every edge through the pixel: across a step each\n"
+    "  // pixel takes up to a third of them, so a stair step becomes a ramp, the same to the left and to\n"
+    "  // the right; flat areas and soft gradients stay as they are.\n"
+    "  float wa = smoothstep(0.02, 0.1, abs(luma(a) - lm)) * 0.3;\n"
+    "  float wb = smoothstep(0.02, 0.1, abs(luma(b) - lm)) * 0.3;\n"
+    "  o_color = vec4(m + (a - m) * wa + (b - m) * wb, 1.0);\n"
     "}\n";
 
 const char* const shadow_vertex =
@@ -130,9 +241,7 @@ const char* const shadow_vertex =
     "  gl_Position = u_view_proj * vec4(bend_point((model * vec4(a_position, 1.0)).xyz), 1.0);\n"
     "}\n";
 
-const char* const shadow_fragment =
-    "out vec4 o_color;\n"
-    "void main() { o_color = vec4(1.0); }\n";
+const char* const shadow_fragment = "void main() {}\n";
 
 const char* const particle_vertex =
     "layout(location = 0) in vec2 a_corner;\n"
@@ -183,5 +292,6 @@ const char* const overlay_fragment =
     "void main() { o_color = texture(u_texture, v_uv) * v_color; }\n";
 
 #undef BD_BEND_GLSL
+#undef BD_SKY_GLSL
 
 }  // namespace eng::gl_shaders

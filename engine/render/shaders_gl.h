@@ -6,6 +6,10 @@ namespace eng::gl_shaders {
 
 extern const char* const mesh_vertex;
 extern const char* const mesh_fragment;
+extern const char* const sky_vertex;
+extern const char* const sky_fragment;
+extern const char* const post_vertex;
+extern const char* const post_fragment;
 extern const char* const shadow_vertex;
 extern const char* const shadow_fragment;
 extern const char* const particle_vertex;

@@ -3,6 +3,7 @@
 // engine/render/font.h for the fonts). Rasterised texts are cached as textures and kept while used.
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,9 +29,13 @@ class text_cache {
  public:
   // The texture of this text at this size and alignment, made on first use.
   const text_texture& get(std::string_view utf8, int pixel_size, text_align align);
+  // The same texture as a shared handle: it stays valid (never evicted) while a handle holds it.
+  std::shared_ptr<const text_texture> acquire(std::string_view utf8, int pixel_size, text_align align);
+  // Number of texts rasterised since the start (cache misses).
+  std::size_t rasterised() const { return rasterised_; }
   // Number of cached texts.
   std::size_t size() const { return entries_.size(); }
-  // Texts kept at most; the least recently used go first.
+  // Unused texts kept at most; the least recently used go first.
   static constexpr std::size_t capacity = 256;
 
   static text_cache& get();
@@ -38,10 +43,12 @@ class text_cache {
  private:
   struct entry {
     std::string key;
-    text_texture tex;
+    std::shared_ptr<text_texture> tex;
   };
   std::list<entry> entries_;  // most recently used first
   std::unordered_map<std::string, std::list<entry>::iterator> index_;
+  std::size_t rasterised_ = 0;
+  void evict();
 };
 
 // Width and height a text takes, pixels.

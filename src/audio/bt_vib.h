@@ -1,6 +1,11 @@
 #pragma once
-// The vibration option control: flips the stored option and buzzes once when it was switched on.
+// The vibration option control: flips the stored option and buzzes once when it was switched on; shows
+// its first picture while vibration is on and its second while it is off, every frame.
+#include <string>
+#include <vector>
+
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 class bt_vib : public eng::component {
  public:
@@ -10,5 +15,10 @@ class bt_vib : public eng::component {
 
   // Flips the option, then a success buzz (felt only when vibration has just been switched on).
   void OnClick();
+
+  eng::ref<eng::object> img;          // the control's image
+  std::vector<std::string> ar_sprite;  // two pictures (asset paths): on, off
+
+  void on_frame() override;
   void visit(eng::field_visitor& v) override;
 };

@@ -2,7 +2,12 @@
 // Haptic feedback: the one entry point for vibrating the phone. It does nothing while the vibration
 // option is off. This desktop build has no vibration motor, so it keeps the patterns asked for.
 #include <span>
+#include <string>
 #include <vector>
+
+namespace eng {
+class object;
+}
 
 // The patterns of the haptics library.
 enum class haptic { success, light_impact, medium_impact, heavy_impact };
@@ -21,4 +26,6 @@ class util {
   // Every pattern played since the last clear, oldest first (at most 64 kept).
   static const std::vector<haptic>& played();
   static void clear_played();
+  // Gives the object and everything below it the render layer named layerName (src/skins).
+  static void setLayerAllChild(eng::object* o, const std::string& layerName);
 };

@@ -12,9 +12,14 @@
 // throws, and scores the rollouts: falling off the course is worst, then red blocks (which may
 // launch the hero), then walls and blocks (bumps), and progress along the course is the reward.
 // Control (autopilot.cpp): it presses to turn toward the chosen heading and releases once the hero
-// faces it.
+// faces it. A hero that stops getting anywhere while the drive is on (held against a piece) is
+// noticed, and the autopilot turns away from what holds it and tries again.
+//
+// The autopilot is not part of the shipped scene: a run that asks for it (`--autopilot`, or a script
+// that reaches `@autopilot`) attaches it to the hero with attach().
 #include <array>
-#include <map>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -24,18 +29,42 @@
 class autopilot : public eng::component {
  public:
   static autopilot* instance;
+  // The autopilot on the hero of the running scene, attached there first if need be; null when the
+  // scene has no hero.
+  static autopilot* attach();
+
+  // --- settings (a script may set them; each is clamped to its range where it is read) ---
   bool on = false;             // drives while set
-  float look_ahead = 28;       // units of course scanned ahead of the hero
-  float plan_interval = 0.1f;  // seconds between plans while not turning
-  int rays_per_frame = 96;     // budget of the rolling scan for pieces
+  float look_ahead = 28;       // units of course scanned ahead of the hero, 4..60
+  float plan_interval = 0.1f;  // seconds between plans while not turning, 0..2
+  int rays_per_frame = 96;     // budget of the rolling scan for pieces, 0..1024
   bool trace = false;          // prints each plan and its rollout on standard output (development aid)
 
-  // --- what it decided, for dumps ---
+  static constexpr float look_ahead_min = 4, look_ahead_max = 60;
+  static constexpr float plan_interval_max = 2;
+  static constexpr int rays_per_frame_max = 1024;
+
+  // --- what it decided (read-only to scripts) ---
   bool pressing = false;  // the press is down
   float target_yaw = 0;   // degrees, the heading being turned to
   float plan_cost = 0;    // cost of the chosen plan
   int plans = 0;          // plans made
   int presses = 0;        // presses made
+  int escapes = 0;        // turns away from a piece that held the hero in place
+  double frame_ms = 0;    // processor time of its own work in the last frame, milliseconds
+
+  // --- eyes and judgement lent to another driver (the model player) ---
+  // While lent, the autopilot neither drives nor forgets what it saw: the other driver calls these.
+  bool lent = false;
+  // Whether the hero is in play and can be driven.
+  bool can_drive() const;
+  // One frame of sight: call every frame while the hero can be driven.
+  void see();
+  // Plans now and says how many degrees of right turn to make (0: straight on is best). A hero held
+  // in place is noticed here too and gets a turn away.
+  float suggest_turn();
+  // Degrees the hero turns per second while the press is held.
+  static float turn_rate();
 
   void on_create() override;
   void on_frame() override;
@@ -96,7 +125,16 @@ class autopilot : public eng::component {
     int id;  // index in pieces_
   };
   // The floor cell at a world point, or null when it is outside the scanned strip.
-  const cell* floor_at(float x, float z) const;
+  const cell* floor_at(float x, float z) const {
+    const float fc = (x - x_min) * (1 / cell_size);
+    if (!(fc >= 0 && fc < float(columns)) || !(std::fabs(z) < 1e8f)) return nullptr;
+    const int r = row_index(z);
+    if (r < floor_low_ || r >= next_floor_row_) return nullptr;
+    const std::size_t slot = std::size_t(r) & (floor_slots - 1);
+    if (floor_id_[slot] != r) return nullptr;
+    return &floor_[slot][std::size_t(fc)];
+  }
+  static int row_index(float z) { return int(std::floor(z * (1 / cell_size))); }
   const std::vector<piece>& pieces() const { return pieces_; }
 
  private:
@@ -106,9 +144,21 @@ class autopilot : public eng::component {
   void scan_pieces();
   void follow_pieces();
   void add_piece(eng::object* o);
-  std::map<int, row> floor_;  // rows of cells by index (z / cell_size)
-  int next_floor_row_ = 0;    // first row not scanned yet
+  // The rows of cells seen, by row index (z / cell_size), in a ring of slots: row r lives in slot
+  // r mod floor_slots while it is between floor_low_ and next_floor_row_.
+  static constexpr std::size_t floor_slots = 256;  // more than the rows from behind the hero to the farthest look
+  std::array<row, floor_slots> floor_{};
+  std::array<int, floor_slots> floor_id_{};
+  std::array<std::uint32_t, floor_slots> solid_bits_{};  // columns of each row with floor under them
+  // Whether a piece at cell (r, c) could meet the hero: the row is not seen yet, or floor is near.
+  bool near_floor(int r, int c) const;
+  int floor_low_ = 0;       // rows below this are forgotten
+  int next_floor_row_ = 0;  // first row not scanned yet
   bool started_ = false;
+  // The settings as used this frame, each within its range.
+  float look_ = 28;
+  void read_settings();
+  std::uint8_t bad_settings_ = 0;  // settings already reported out of range (one log line each)
   std::vector<piece> pieces_;
   int scan_cursor_ = 0;  // rolling scan position
   float hero_y_ = 0;
@@ -135,12 +185,29 @@ class autopilot : public eng::component {
     float yaw1 = 0, hold = 0, yaw2 = 0;
     float cost = 0;
   };
-  choice plan();
+  // The best plan; escaping (the hero is held in place), one that turns away from the present heading.
+  choice plan(bool escaping = false);
   float rollout(const start_state& s, float yaw1, float hold, float yaw2) const;
+
+  // Inland cells: every cell within inland_reach cells of them is solid floor, so no point within
+  // 1.2 units of a point in them is off the course (the rollouts' edge test needs no look there).
+  static constexpr int inland_reach = 3;
+  void mark_inland(const start_state& s);
+  bool inland(eng::vec2 p) const {
+    const float fc = (p.x - x_min) * (1 / cell_size);
+    if (!(fc >= 0 && fc < float(columns)) || !(std::fabs(p.y) < 1e8f)) return false;
+    const int r = row_index(p.y) - inland_first_;
+    return r >= 0 && r < inland_rows_ && inland_[std::size_t(r) * columns + std::size_t(fc)];
+  }
+  int inland_first_ = 0, inland_rows_ = 0;
+  std::vector<std::uint8_t> inland_, inland_solid_, inland_row_;
 
   // route (autopilot_route.cpp): the best corridor through the course seen ahead, as an x for each
   // row, found backwards from the far end over a grid of what each cell costs to drive through.
   void route(const start_state& s);
+  std::vector<float> route_top_, route_best_;
+  std::vector<int> route_next_;
+  std::vector<std::uint8_t> route_ground_;
   // The route's x at a world z (the hero's own x where it has no route).
   float route_x(float z, float fallback) const;
   int route_first_ = 0;           // row of route_[0]
@@ -148,7 +215,9 @@ class autopilot : public eng::component {
   std::vector<float> cost_grid_;  // what each cell of the route grid costs
   drive_model model_;
   mutable bool tracing_ = false;
-  std::vector<std::vector<predicted_piece>> ahead_;  // pieces predicted at each rollout step
+  std::vector<std::vector<predicted_piece>> ahead_;   // pieces predicted at each rollout step, by z
+  std::vector<float> ahead_reach_;                    // the farthest reach along z of a piece of each step
+  mutable std::vector<const predicted_piece*> near_;  // a rollout step's pieces within reach
   double next_plan_ = 0;
   double press_until_ = 0;  // a turn is given up at this game time
   float turn_wanted_ = 0;   // degrees of right turn the press is for
@@ -159,6 +228,16 @@ class autopilot : public eng::component {
   float boost_left_ = 0;
 
   // control
+  void drive();
   void press(bool down);
   float yaw() const;
+
+  // pinned: the hero stays within a small circle for a while with the drive on
+  bool pinned(double now);
+  void escape(double now);
+  eng::vec2 pin_centre_{0};
+  double pin_since_ = -1;    // game time the hero entered the circle (-1: not watching)
+  double escape_until_ = 0;  // the plan is left alone until then
+  float plan_interval_ = 0.1f;
+  int rays_ = 96;
 };

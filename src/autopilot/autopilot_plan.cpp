@@ -1,6 +1,7 @@
 // How the autopilot chooses where to head: rollouts of a point model of the hero over the course it
 // has seen, for every heading it can turn to, scored by what would happen.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -28,6 +29,7 @@ constexpr float step_up = 0.35f;       // a rise of floor the hero drives onto; 
 constexpr std::size_t keep_first = 5;  // first headings tried with a second one after them
 constexpr float widest_heading = 80;   // degrees either side of straight ahead that plans may use
 constexpr float fall_limit = 8;        // a fall this far below the start ends the attempt
+constexpr float escape_min_turn = 30;  // degrees: the least turn away from a piece that holds the hero
 
 // Costs: falling off is worst; a red block may launch the hero; walls and blocks bump it.
 constexpr float cost_fall = 1e6f;
@@ -58,6 +60,15 @@ eng::vec2 heading_dir(float yaw_deg) {
   const float r = yaw_deg * 0.017453293f;
   return {std::sin(r), std::cos(r)};
 }
+// The eight directions round the hero in which the clearance to the course's edge is felt.
+const std::array<eng::vec2, 8>& compass() {
+  static const std::array<eng::vec2, 8> dirs = [] {
+    std::array<eng::vec2, 8> d;
+    for (int a = 0; a < 8; ++a) d[std::size_t(a)] = heading_dir(float(a) * 45);
+    return d;
+  }();
+  return dirs;
+}
 eng::vec2 rotated(eng::vec2 v, float rad) {
   const float c = std::cos(rad), s = std::sin(rad);
   // A positive yaw turns +z toward +x.
@@ -81,7 +92,7 @@ bool solid(const autopilot::cell* c) {
 
 }  // namespace
 
-autopilot::choice autopilot::plan() {
+autopilot::choice autopilot::plan(bool escaping) {
   ++plans;
   hero* h = hero::instance;
   eng::rigid_body* rb = h->rigid.get();
@@ -112,7 +123,8 @@ autopilot::choice autopilot::plan() {
   s.boost_left = boosting_ ? boost_left_ : 0;
 
   // Where the pieces will be at each step, from where they are and how they move.
-  ahead_.assign(std::size_t(steps), {});
+  ahead_.resize(std::size_t(steps));
+  for (std::vector<predicted_piece>& a : ahead_) a.clear();
   for (int i = 0; i < steps; ++i) {
     const float t = float(i + 1) * dt;
     const float tm = std::min(t, 1.0f);  // motion is trusted for a second
@@ -127,8 +139,8 @@ autopilot::choice autopilot::plan() {
       } else {
         q.centre = {k.sx.predict(std::min(t, 1.5f), now), k.sz.predict(std::min(t, 1.5f), now)};
       }
-      q.axis_u = rotated(k.axis_u, k.spin * tm);
-      q.axis_v = rotated(k.axis_v, k.spin * tm);
+      q.axis_u = k.spin != 0 ? rotated(k.axis_u, k.spin * tm) : k.axis_u;
+      q.axis_v = k.spin != 0 ? rotated(k.axis_v, k.spin * tm) : k.axis_v;
       q.half_u = k.half_u;
       q.half_v = k.half_v;
       q.top = k.stop.predict(std::min(t, 1.5f), now);
@@ -145,7 +157,8 @@ autopilot::choice autopilot::plan() {
 
   // Pieces the hero already touches are what it drives away from: they do not count against a plan
   // while it gets clear of them (a moment later they count again).
-  const int clearing = int(0.3f / dt);
+  // Escaping, the piece that holds the hero counts: a way out goes round it.
+  const int clearing = escaping ? 0 : int(0.3f / dt);
   for (int i = 0; i < std::min(clearing, steps); ++i)
     std::erase_if(ahead_[std::size_t(i)], [&](const predicted_piece& q) {
       const piece& k = pieces_[std::size_t(q.id)];
@@ -156,15 +169,30 @@ autopilot::choice autopilot::plan() {
              k.bottom < s.y + hero_height;
     });
 
+  // Each step's pieces sorted along the course, with the farthest reach among them, so that a
+  // rollout looks only at those near it.
+  ahead_reach_.assign(std::size_t(steps), 0);
+  for (std::size_t i = 0; i < ahead_.size(); ++i) {
+    std::sort(ahead_[i].begin(), ahead_[i].end(),
+              [](const predicted_piece& a, const predicted_piece& b) { return a.centre.y < b.centre.y; });
+    for (const predicted_piece& q : ahead_[i])
+      ahead_reach_[i] = std::max(ahead_reach_[i], q.half_u + q.half_v + spin_radius + red_margin);
+  }
+
   route(s);
+  mark_inland(s);
 
   // Headings reachable with right turns of whole steps, within reach of straight ahead.
   std::vector<float> headings;
   const float per_step = hero::maxTurnSpeed;
   for (int k = 0; float(k) * per_step < 360; ++k) {
     const float y = s.yaw + float(k) * per_step;
-    if (std::fabs(wrap180(y)) <= widest_heading) headings.push_back(y);
+    if (std::fabs(wrap180(y)) > widest_heading) continue;
+    // Escaping, the heading that drove the hero into the piece is not tried again.
+    if (escaping && std::fabs(wrap180(y - s.yaw)) < escape_min_turn) continue;
+    headings.push_back(y);
   }
+  if (headings.empty()) return {s.yaw + 90, horizon, s.yaw + 90, 0};
 
   choice best;
   best.cost = 1e30f;
@@ -205,6 +233,37 @@ autopilot::choice autopilot::plan() {
   return best;
 }
 
+void autopilot::mark_inland(const start_state& s) {
+  // Rows from well behind the hero (a bump may throw it back) to the last row seen.
+  constexpr int reach = inland_reach;
+  inland_first_ = row_index(s.pos.y) - 24;
+  inland_rows_ = std::max(0, next_floor_row_ - inland_first_);
+  const int rows = inland_rows_ + 2 * reach, cols = columns + 2 * reach;
+  // Solid cells, with a border of `reach` cells round the strip (outside it nothing is solid).
+  inland_solid_.assign(std::size_t(rows * cols), 0);
+  for (int r = 0; r < rows; ++r) {
+    const float z = (float(inland_first_ - reach + r) + 0.5f) * cell_size;
+    for (int c = reach; c < columns + reach; ++c)
+      inland_solid_[std::size_t(r * cols + c)] =
+          solid(floor_at(x_min + (float(c - reach) + 0.5f) * cell_size, z)) ? 1 : 0;
+  }
+  // Solid across `reach` cells either way: a running minimum along each row, then down each column.
+  inland_row_.assign(std::size_t(rows * columns), 0);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      std::uint8_t all = 1;
+      for (int d = 0; d <= 2 * reach && all; ++d) all = inland_solid_[std::size_t(r * cols + c + d)];
+      inland_row_[std::size_t(r * columns + c)] = all;
+    }
+  inland_.assign(std::size_t(inland_rows_ * columns), 0);
+  for (int r = 0; r < inland_rows_; ++r)
+    for (int c = 0; c < columns; ++c) {
+      std::uint8_t all = 1;
+      for (int d = 0; d <= 2 * reach && all; ++d) all = inland_row_[std::size_t((r + d) * columns + c)];
+      inland_[std::size_t(r * columns + c)] = all;
+    }
+}
+
 float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw2) const {
   const drive_model& m = model_;
   const float turn1 = right_turn(s.yaw, yaw1);
@@ -220,6 +279,17 @@ float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw
   eng::vec2 dir = heading_dir(s.yaw);
   float cost = (turn1 + turn2) * cost_turn;
   float heading = s.yaw;
+  // The direction of the heading, worked out again only when the heading changes.
+  float dir_of = s.yaw;
+  eng::vec2 heading_now = dir;
+  auto facing = [&] {
+    if (heading != dir_of) {
+      dir_of = heading;
+      heading_now = heading_dir(heading);
+    }
+    return heading_now;
+  };
+  const std::array<eng::vec2, 8>& round = compass();
   std::vector<int> touched;  // pieces bumped or smashed: each counts once
 
   // A rollout that ends in the air goes on until the hero lands or is lost: a fall that ends the
@@ -242,7 +312,7 @@ float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw
       turning = false;
     }
     // While the press is down the push keeps its old heading; released, it takes the new one.
-    if (!turning) dir = heading_dir(heading);
+    if (!turning) dir = facing();
 
     if (grounded) {
       const cell* c = floor_at(pos.x, pos.y);
@@ -286,8 +356,9 @@ float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw
       // is good to a few tenths of a unit, and less while spinning).
       const float near = turning ? 0.7f : 0.45f, far = turning ? 1.2f : 0.9f;
       bool at_near = false, at_far = false;
-      for (int a = 0; a < 8 && !at_near; ++a) {
-        const eng::vec2 o = heading_dir(float(a) * 45);
+      const bool far_from_edges = inland(next);
+      for (int a = 0; a < 8 && !at_near && !far_from_edges; ++a) {
+        const eng::vec2 o = round[std::size_t(a)];
         at_near = !solid(floor_at(next.x + o.x * near, next.y + o.y * near));
         at_far = at_far || !solid(floor_at(next.x + o.x * far, next.y + o.y * far));
       }
@@ -327,9 +398,22 @@ float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw
     // smashes blocks and red blocks instead.
     if (i >= steps) continue;
     const float radius = turning ? spin_radius : hero_radius;
-    const eng::vec2 fwd = heading_dir(heading), side(fwd.y, -fwd.x);
-    for (const predicted_piece& q : ahead_[std::size_t(i)]) {
-      if (std::fabs(q.centre.y - pos.y) > q.half_u + q.half_v + spin_radius + red_margin) continue;
+    const eng::vec2 fwd = facing(), side(fwd.y, -fwd.x);
+    // The pieces within reach along the course, from the step's list sorted by z, taken in the order
+    // they were seen (a bump changes the speed the next one meets).
+    const std::vector<predicted_piece>& step_pieces = ahead_[std::size_t(i)];
+    const float within = ahead_reach_[std::size_t(i)];
+    std::vector<const predicted_piece*>& near = near_;
+    near.clear();
+    for (auto it = std::lower_bound(step_pieces.begin(), step_pieces.end(), pos.y - within,
+                                    [](const predicted_piece&q, float z) { return q.centre.y < z; });
+         it != step_pieces.end() && it->centre.y <= pos.y + within; ++it)
+      if (std::fabs(it->centre.y - pos.y) <= it->half_u + it->half_v + spin_radius + red_margin) near.push_back(&*it);
+    if (near.size() > 1)
+      std::sort(near.begin(), near.end(),
+                [](const predicted_piece* a, const predicted_piece* b) { return a->id < b->id; });
+    for (const predicted_piece* qp : near) {
+      const predicted_piece& q = *qp;
       if (q.top < y + 0.05f || q.bottom > y + hero_height) continue;
       const float margin = q.kind == piece_kind::red ? red_margin : piece_margin;
       const eng::vec2 d = pos - q.centre;

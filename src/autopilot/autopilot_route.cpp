@@ -34,36 +34,45 @@ float autopilot::route_x(float z, float fallback) const {
 
 void autopilot::route(const start_state& s) {
   const int first = int(std::floor(s.pos.y / cell_size));
-  const int rows = int(look_ahead / cell_size);
+  const int rows = int(look_ / cell_size);
   route_first_ = first;
-  route_.assign(std::size_t(rows), s.pos.x);
+  route_.assign(std::size_t(std::max(rows, 0)), s.pos.x);
+  if (rows < 2) return;
   const std::size_t cols = columns;
-  auto at = [&](int r, int c) -> float& {
-    static float dummy;
-    (void)dummy;
-    return cost_grid_[std::size_t(r) * cols + std::size_t(c)];
-  };
+  auto at = [&](int r, int c) -> float& { return cost_grid_[std::size_t(r) * cols + std::size_t(c)]; };
   cost_grid_.assign(std::size_t(rows) * cols, 0);
-  std::vector<float> top(std::size_t(rows) * cols, -inf);
+  route_top_.assign(std::size_t(rows) * cols, -inf);
+  std::vector<float>& top = route_top_;
   auto column_x = [](int c) { return x_min + (float(c) + 0.5f) * cell_size; };
+
+  // Whether each cell can be driven on, with a border of two cells all round for the edge test.
+  constexpr int pad = 2;
+  const std::size_t gcols = cols + 2 * pad;
+  route_ground_.assign(std::size_t(rows + 2 * pad) * gcols, 0);
+  auto ground_at = [&](int r, int c) -> std::uint8_t& {
+    return route_ground_[std::size_t(r + pad) * gcols + std::size_t(c + pad)];
+  };
+  for (int r = -pad; r < rows + pad; ++r) {
+    const float z = (float(first + r) + 0.5f) * cell_size;
+    for (int c = 0; c < columns; ++c) {
+      const cell* k = floor_at(column_x(c), z);
+      ground_at(r, c) = k && (k->kind == ground::floor || k->kind == ground::boost || k->kind == ground::jump);
+    }
+  }
 
   // The floor: void cells cannot be driven on; the edge is a risk.
   for (int r = 0; r < rows; ++r) {
     const float z = (float(first + r) + 0.5f) * cell_size;
     for (int c = 0; c < columns; ++c) {
-      const cell* k = floor_at(column_x(c), z);
-      const bool ground = k && (k->kind == ground::floor || k->kind == ground::boost || k->kind == ground::jump);
-      if (!ground) {
+      if (!ground_at(r, c)) {
         at(r, c) = inf;
         continue;
       }
-      top[std::size_t(r) * cols + std::size_t(c)] = k->top;
+      top[std::size_t(r) * cols + std::size_t(c)] = floor_at(column_x(c), z)->top;
       float edge = 0;
-      for (int dr = -2; dr <= 2; ++dr)
+      for (int dr = -2; dr <= 2 && edge < cost_edge_near; ++dr)
         for (int dc = -2; dc <= 2; ++dc) {
-          const cell* n = floor_at(column_x(c + dc), z + float(dr) * cell_size);
-          const bool n_ground = n && (n->kind == ground::floor || n->kind == ground::boost || n->kind == ground::jump);
-          if (n_ground) continue;
+          if (ground_at(r + dr, c + dc)) continue;
           edge = std::max(edge, std::max(std::abs(dr), std::abs(dc)) <= 1 ? cost_edge_near : cost_edge_far);
         }
       at(r, c) = edge + cost_off_centre * std::fabs(column_x(c));
@@ -96,8 +105,10 @@ void autopilot::route(const start_state& s) {
   }
 
   // Backwards from the far end: the cheapest way on from each cell.
-  std::vector<float> best(std::size_t(rows) * cols, inf);
-  std::vector<int> next(std::size_t(rows) * cols, -1);  // index of the cell it goes on to
+  route_best_.assign(std::size_t(rows) * cols, inf);
+  route_next_.assign(std::size_t(rows) * cols, -1);  // index of the cell it goes on to
+  std::vector<float>& best = route_best_;
+  std::vector<int>& next = route_next_;
   for (int c = 0; c < columns; ++c)
     if (at(rows - 1, c) != inf) best[std::size_t(rows - 1) * cols + std::size_t(c)] = at(rows - 1, c);
   const float speed = std::max(glm::length(s.vel), 6.0f);
@@ -126,7 +137,6 @@ void autopilot::route(const start_state& s) {
         for (int d = fly_rows * 2 / 3; d <= fly_rows * 4 / 3; ++d)
           for (int dc = -2; dc <= 2; ++dc) consider(r + d, c + dc, cost_side * float(std::abs(dc)));
       }
-      const std::size_t ahead = std::size_t(std::min(r + 1, rows - 1)) * cols + std::size_t(c);
       if (r + 1 < rows && at(r + 1, c) == inf) {
         // Off an edge: a fall lands as far on as the drop lets the speed carry the hero.
         for (int d = 2; d <= int(2.2f * speed / cell_size); ++d) {
@@ -139,7 +149,6 @@ void autopilot::route(const start_state& s) {
           if (float(d) > reach * 0.7f && float(d) < reach * 1.3f) consider(r2, c, 0);
         }
       }
-      (void)ahead;
       if (b != inf) {
         best[i] = b + at(r, c);
         next[i] = bn;

@@ -2,6 +2,7 @@
 // standing on the course, found by a rolling scan and then followed frame by frame.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
@@ -64,30 +65,33 @@ float autopilot::swing::predict(float t, double now) const {
   return from_low ? low + span * e : high - span * e;
 }
 
-const autopilot::cell* autopilot::floor_at(float x, float z) const {
-  const int c = int(std::floor((x - x_min) / cell_size));
-  if (c < 0 || c >= columns) return nullptr;
-  auto it = floor_.find(row_of(z));
-  return it == floor_.end() ? nullptr : &it->second[std::size_t(c)];
-}
-
 void autopilot::look() {
   const eng::object* h = hero::instance->owner();
   const eng::vec3 p = h->position();
   hero_y_ = p.y;
   const int first = row_of(p.z - behind);
-  const int last = row_of(p.z + look_ahead);
+  const int last = row_of(p.z + look_);
+  if (!started_) {
+    floor_id_.fill(std::numeric_limits<int>::min());
+    floor_low_ = first - 4;
+  }
   if (!started_ || next_floor_row_ < first) next_floor_row_ = first;
   started_ = true;
+  // Rows fall behind for good; the ring holds every row from there to the farthest look.
+  floor_low_ = std::max(floor_low_, first - 4);
+  if (next_floor_row_ < floor_low_) next_floor_row_ = floor_low_;
   for (; next_floor_row_ <= last; ++next_floor_row_) scan_floor_row(next_floor_row_);
-  floor_.erase(floor_.begin(), floor_.lower_bound(first - 4));
   scan_pieces();
   follow_pieces();
 }
 
 void autopilot::scan_floor_row(int r) {
-  row& cells = floor_[r];
+  const std::size_t slot = std::size_t(r) & (floor_slots - 1);
+  floor_id_[slot] = r;
+  row& cells = floor_[slot];
   const float z = row_z(r);
+  std::uint32_t& bits = solid_bits_[slot];
+  bits = 0;
   for (int c = 0; c < columns; ++c) {
     cell& k = cells[std::size_t(c)];
     auto hit =
@@ -96,21 +100,38 @@ void autopilot::scan_floor_row(int r) {
       k.kind = ground::none;
       continue;
     }
+    bits |= 1u << c;
     k.top = hit->point.y;
     const eng::object* o = hit->object;
     k.kind = o->compare_tag("boost") ? ground::boost : o->compare_tag("jump") ? ground::jump : ground::floor;
   }
 }
 
+bool autopilot::near_floor(int r, int c) const {
+  // Within `near` cells of a solid cell, or a row not seen yet.
+  constexpr int near = 4;
+  std::uint32_t rows = 0;
+  for (int k = r - near; k <= r + near; ++k) {
+    const std::size_t slot = std::size_t(k) & (floor_slots - 1);
+    if (k < floor_low_ || k >= next_floor_row_ || floor_id_[slot] != k) return true;
+    rows |= solid_bits_[slot];
+  }
+  const std::uint32_t band = (1u << (2 * near + 1)) - 1;  // columns c - near .. c + near
+  const std::uint32_t around = c >= near ? band << (c - near) : band >> (near - c);
+  return (rows & around) != 0;
+}
+
 void autopilot::scan_pieces() {
   const eng::vec3 p = hero::instance->owner()->position();
   const int first = row_of(p.z - 2);
-  const int rows = std::max(1, int((look_ahead + 2) / cell_size));
+  const int rows = std::max(1, int((look_ + 2) / cell_size));
   const int cells = rows * columns;
-  for (int i = 0; i < rays_per_frame; ++i) {
+  for (int i = 0; i < rays_; ++i) {
     scan_cursor_ = (scan_cursor_ + 1) % cells;
     const int r = first + scan_cursor_ / columns;
     const int c = scan_cursor_ % columns;
+    // Void far from any floor holds nothing the hero could meet: no need to look there.
+    if (!near_floor(r, c)) continue;
     auto hit = eng::physics::raycast({column_x(c), p.y + eye_height, row_z(r)}, {0, -1, 0}, eye_reach, piece_mask);
     if (hit) add_piece(hit->object);
   }

@@ -1,6 +1,7 @@
 #include "src/autopilot/replay.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -11,8 +12,11 @@
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
 #include "src/autopilot/autopilot.h"
+#include "src/autopilot/model_player.h"
 #include "src/game/game.h"
 #include "src/game/tut_manager.h"
+#include "src/hero/hero.h"
+#include "src/world/stage_range.h"
 
 BD_REGISTER_COMPONENT(replay);
 
@@ -30,18 +34,22 @@ std::vector<std::string> words_of(std::string_view line) {
   return w;
 }
 
+// The whole of s as a number (a decimal point whatever the locale).
 template <class T>
 bool number(const std::string& s, T& out) {
-  if constexpr (std::is_floating_point_v<T>) {
-    // Written with a decimal point whatever the locale.
-    std::istringstream in(s);
-    in.imbue(std::locale::classic());
-    return static_cast<bool>(in >> out) && in.eof();
-  } else {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
-  }
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
+
+// The shortest text that reads back as exactly v.
+std::string shortest(float v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+bool frame_ok(long long f) { return f >= 0 && f <= replay_frames_max; }
+bool position_ok(float v) { return std::isfinite(v) && std::fabs(v) <= replay_position_max; }
 
 void push_pointer(const replay_press& p) {
   eng::input_event e;
@@ -62,7 +70,7 @@ std::string replay_log::to_text() const {
   o << magic << "\nstage " << stage << "\nseed " << seed << "\n";
   for (const replay_press& p : presses)
     o << (p.down ? "down " : "up ") << p.frame << ' ' << p.step << ' ' << (p.touch ? "touch " : "mouse ")
-      << p.position.x << ' ' << p.position.y << '\n';
+      << shortest(p.position.x) << ' ' << shortest(p.position.y) << '\n';
   return o.str();
 }
 
@@ -71,6 +79,11 @@ std::optional<replay_log> replay_log::parse(std::string_view text) {
   bool header = false;
   int line_no = 0;
   std::istringstream in{std::string(text)};
+  auto refuse = [&](const std::string& why) {
+    eng::log("replay", "line ", line_no, ": ", why);
+    return std::nullopt;
+  };
+  bool has_stage = false;
   for (std::string line; std::getline(in, line);) {
     ++line_no;
     if (auto h = line.find('#'); h != std::string::npos) line.erase(h);
@@ -84,7 +97,11 @@ std::optional<replay_log> replay_log::parse(std::string_view text) {
       if (w.size() != 2 || w[0] + " " + w[1] != magic) return bad();
       header = true;
     } else if (w[0] == "stage" && w.size() == 2) {
-      if (!number(w[1], l.stage)) return bad();
+      long long st = 0;
+      if (!number(w[1], st)) return bad();
+      if (!stage_in_range(st) || st == 0) return refuse("stage " + w[1] + " is not a stage number");
+      l.stage = int(st);
+      has_stage = true;
     } else if (w[0] == "seed" && w.size() == 2) {
       if (!number(w[1], l.seed)) return bad();
     } else if ((w[0] == "down" || w[0] == "up") && w.size() == 6) {
@@ -94,6 +111,10 @@ std::optional<replay_log> replay_log::parse(std::string_view text) {
           !number(w[4], p.position.x) || !number(w[5], p.position.y))
         return bad();
       p.touch = w[3] == "touch";
+      if (!frame_ok(p.frame) || !frame_ok(p.step)) return refuse("frame or step out of range");
+      if (!position_ok(p.position.x) || !position_ok(p.position.y)) return refuse("position out of range");
+      if (!l.presses.empty() && (p.frame < l.presses.back().frame || p.step < l.presses.back().step))
+        return refuse("presses out of order");
       l.presses.push_back(p);
     } else {
       return bad();
@@ -101,6 +122,10 @@ std::optional<replay_log> replay_log::parse(std::string_view text) {
   }
   if (!header) {
     eng::log("replay", "not a replay (no '", magic, "' line)");
+    return std::nullopt;
+  }
+  if (!has_stage) {
+    eng::log("replay", "no stage line");
     return std::nullopt;
   }
   return l;
@@ -125,6 +150,20 @@ std::optional<replay_log> replay_log::load(const std::string& path) {
 }
 
 // --- the component ---
+
+replay* replay::attach() {
+  if (instance) return instance;
+  if (!hero::instance) return nullptr;
+  return hero::instance->owner()->add_component<replay>();
+}
+
+namespace {
+// `@replay` in a script attaches the component on first use.
+const bool made_on_first_use = [] {
+  eng::set_singleton_maker("replay", [] { return static_cast<eng::component*>(replay::attach()); });
+  return true;
+}();
+}  // namespace
 
 void replay::on_create() {
   instance = this;
@@ -217,7 +256,9 @@ attempt_result play_attempt(eng::runtime& rt, const attempt_settings& s) {
     }
   }
 
-  replay* rec = replay::instance;
+  // The autopilot first, then the replay: the order they take their frames in is always the same.
+  if ((s.autopilot || s.model_skill) && !s.replay_from) autopilot::attach();
+  replay* rec = s.record || s.replay_from ? replay::attach() : replay::instance;
   if (rec) {
     rec->log = replay_log{};
     rec->log.stage = s.stage;
@@ -228,6 +269,11 @@ attempt_result play_attempt(eng::runtime& rt, const attempt_settings& s) {
     eng::log("replay", "no replay component in the scene: the attempt is neither recorded nor replayed");
   }
   if (autopilot::instance) autopilot::instance->on = s.autopilot && !s.replay_from;
+  model_player* model = s.model_skill && !s.replay_from ? model_player::attach() : model_player::instance;
+  if (model) {
+    model->skill = s.model_skill.value_or(model->skill);
+    model->on = s.model_skill && !s.replay_from;
+  }
 
   const double start = rt.time().time;
   for (;;) {
@@ -246,6 +292,7 @@ attempt_result play_attempt(eng::runtime& rt, const attempt_settings& s) {
     frame();
   }
   if (autopilot::instance) autopilot::instance->on = false;
+  if (model) model->on = false;
   if (rec) rec->recording = false;
   r.seconds = rt.time().time - start;
   r.time_score = g->timeScore;

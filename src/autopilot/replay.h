@@ -12,6 +12,9 @@
 //   seed 12345
 //   down 120 98 touch 360 1000     frame, physics steps, source, screen x, y
 //   up 131 107 touch 360 1000
+// Positions are written in the shortest form that reads back to the same number. On reading, the
+// stage must be one `--stage` accepts, frames and steps whole numbers from 0 to replay_frames_max in
+// order, and positions finite and within replay_position_max pixels of the origin.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -36,6 +39,9 @@ struct replay_press {
   bool operator==(const replay_press&) const = default;
 };
 
+constexpr long long replay_frames_max = 100000000;  // the most frames (and physics steps) a replay may name
+constexpr float replay_position_max = 65536;        // pixels either way from the screen's origin
+
 struct replay_log {
   int stage = 0;
   std::uint64_t seed = 0;
@@ -49,10 +55,14 @@ struct replay_log {
 };
 
 // Records the primary pointer's changes while `recording`, and while `playing` feeds the input the
-// presses of `log` at their frames. Lives on the hero object of the game scene.
+// presses of `log` at their frames. Not part of the shipped scene: a run that records or replays (or
+// a script that reaches `@replay`) attaches it to the hero with attach().
 class replay : public eng::component {
  public:
   static replay* instance;
+  // The replay component on the hero of the running scene, attached there first if need be; null
+  // when the scene has no hero.
+  static replay* attach();
   bool recording = false;  // each frame, changes of the primary pointer are appended to log
   bool playing = false;    // each frame, the presses of the next frame are fed to the input
   replay_log log;
@@ -83,6 +93,7 @@ struct attempt_settings {
   int stage = 1;
   double max_seconds = 300;               // game time before the attempt counts as a timeout
   bool autopilot = false;                 // the autopilot drives
+  std::optional<float> model_skill;       // a model player of this skill drives (0 novice .. 1 expert)
   std::optional<replay_log> replay_from;  // feed these presses instead
   bool record = false;                    // record the presses (read them from replay::instance->log)
   std::function<void()> after_frame;      // runs after every frame

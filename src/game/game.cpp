@@ -21,6 +21,7 @@
 #include "src/ui/ui_manager.h"
 #include "src/ui/ui_stageBar.h"
 #include "src/world/map.h"
+#include "src/world/stage_range.h"
 
 BD_REGISTER_COMPONENT(game);
 
@@ -45,8 +46,21 @@ void setup_stage_bar(int stage) {
 
 // --- stored properties ---
 
-int game::bestStage() const { return eng::prefs().get_int(pref_keys::best_stage, pref_keys::best_stage_default); }
-void game::set_bestStage(int v) { eng::prefs().set_int(pref_keys::best_stage, v); }
+int game::bestStage() const {
+  const int v = eng::prefs().get_int(pref_keys::best_stage, pref_keys::best_stage_default);
+  if (stage_in_range(v)) return v;
+  // An edited or damaged store: play from the first stage, and say so once per value.
+  static int logged = 0;
+  if (v != logged)
+    eng::log("game", "stored bestStage ", v, " is outside ", stage_min, "..", stage_max, "; using ",
+             pref_keys::best_stage_default);
+  logged = v;
+  return pref_keys::best_stage_default;
+}
+void game::set_bestStage(int v) {
+  if (!stage_in_range(v)) return eng::log("game", "bestStage ", v, " is outside ", stage_min, "..", stage_max, "; not stored");
+  eng::prefs().set_int(pref_keys::best_stage, v);
+}
 
 int game::currentStage() const {
   const int s = _currentStage != 0 ? _currentStage : bestStage();
@@ -54,6 +68,10 @@ int game::currentStage() const {
 }
 
 void game::set_currentStage(int v) {
+  if (!stage_in_range(v)) {
+    eng::log("game", "stage ", v, " is outside ", stage_min, "..", stage_max, "; the stage stays ", currentStage());
+    return;
+  }
   _currentStage = v;
   if (bestStage() < v) set_bestStage(v);
 }
@@ -151,6 +169,10 @@ void game::checkRatePrompt() {
 // --- operations ---
 
 void game::changeStage(int n) {
+  if (!stage_in_range(n)) {
+    eng::log("game", "stage ", n, " is outside ", stage_min, "..", stage_max, "; the stage stays ", currentStage());
+    return;
+  }
   set_currentStage(n);
   reset();
   setStageColor(currentChapter());

@@ -1,6 +1,7 @@
 #include "src/ui/ui_pointerState.h"
 
 #include "engine/input/input_system.h"
+#include "engine/ui/ui_system.h"
 
 namespace {
 ui_pointerState::hit_test& test() {
@@ -10,9 +11,12 @@ ui_pointerState::hit_test& test() {
 }  // namespace
 
 bool ui_pointerState::isPointerOnUI() {
-  if (!test() || !eng::runtime::current()) return false;
-  for (const eng::touch& t : eng::input().touches())
-    if (test()(t.finger_id, t.position)) return true;
+  if (!eng::runtime::current()) return false;
+  // Only touches are asked about: mouse input never counts as over the UI.
+  const eng::ui_system* ui = eng::ui_system::find();
+  for (const eng::touch& t : eng::input().touches()) {
+    if (test() ? test()(t.finger_id, t.position) : ui && ui->is_pointer_over_ui(t.finger_id)) return true;
+  }
   return false;
 }
 

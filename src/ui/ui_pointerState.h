@@ -8,7 +8,7 @@
 class ui_pointerState {
  public:
   // The UI's hit test for one touch: finger id and screen point (pixels, origin top left); true when
-  // the touch is over an element that blocks the pointer. Installed by the UI; none: nothing blocks.
+  // the touch is over an element that blocks the pointer. None (the default): the UI event system answers.
   using hit_test = std::function<bool(int finger_id, eng::vec2 position)>;
 
   // True when at least one current touch of the input (one that ended in this frame too) is over UI.

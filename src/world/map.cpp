@@ -20,6 +20,7 @@
 #include "src/game/game.h"
 #include "src/hero/hero.h"
 #include "src/world/stage_map_picture.h"
+#include "src/world/stage_range.h"
 
 BD_REGISTER_COMPONENT(map);
 
@@ -92,6 +93,10 @@ void map::load() {
 }
 
 std::vector<eng::template_ref> map::getMapPool(int s) const {
+  if (!stage_in_range(s)) {
+    eng::log("map", "stage ", s, " is outside ", stage_min, "..", stage_max, "; building no middle segments");
+    return {};
+  }
   int g = 0;
   std::vector<int> picks;
   if (s < 0) {

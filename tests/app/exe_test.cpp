@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +119,121 @@ TEST_F(exe, a_timed_screenshot_writes_the_png_and_a_bounded_run_ends) {
   EXPECT_EQ(png.substr(1, 3), "PNG");
   EXPECT_EQ(std::uint8_t(png[19]), 64);  // width, big-endian
   EXPECT_EQ(std::uint8_t(png[23]), 32);  // height
+}
+
+TEST_F(exe, whole_stage_runs_that_cannot_be_honoured_exit_2) {
+  fs::create_directories(dir / "empty");
+  fs::create_directories(dir / "broken/scenes");
+  std::ofstream(dir / "broken/scenes/game.json") << "{\"objects\": [";
+  fs::create_directories(dir / "folder.txt");
+  struct bad_run {
+    std::string args;
+    const char* why;
+  } cases[] = {
+      {"--stage 1 --assets " + (dir / "empty").string(), "an empty asset folder"},
+      {"--stage 1 --assets " + (dir / "missing").string(), "a missing asset folder"},
+      {"--stage 1 --assets " + (dir / "broken").string(), "a broken game scene"},
+      {"--scene demo --script " + (dir / "folder.txt").string(), "a script that is a folder"},
+      {"--stage 1 --script " + (dir / "folder.txt").string(), "a script beside a stage"},
+      {"--stage 1 --screenshot x.png", "a screenshot beside a stage"},
+      {"--stage 1 --at 2", "--at beside a stage"},
+      {"--stage 1 --frames 2", "a bounded run beside a stage"},
+      {"--scene demo --record x.replay", "--record without a stage"},
+      {"--scene demo --locale 12", "a locale that names no language"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    auto r = run("--headless --prefs :memory: " + c.args);
+    EXPECT_EQ(r.status, 2) << r.err;
+    for (const auto& line : r.out) EXPECT_EQ(line.find("outcome"), std::string::npos) << line;
+  }
+}
+
+TEST_F(exe, a_replay_that_cannot_be_written_keeps_the_result_line) {
+  auto r = run("--headless --prefs :memory: --stage 1 --seed 5 --autopilot --record " + (dir / "no/such/x.replay").string());
+  EXPECT_EQ(r.status, 2);
+  ASSERT_EQ(r.out.size(), 2u) << r.err;
+  EXPECT_EQ(r.out[0].rfind(R"({"stage":1,"seed":5,"outcome":")", 0), 0u) << r.out[0];
+  EXPECT_EQ(r.out[1].rfind(R"({"error":"cannot write replay)", 0), 0u) << r.out[1];
+}
+
+TEST_F(exe, a_locale_option_sets_the_language_of_the_texts) {
+  auto r = run("--headless --prefs :memory: --locale ko_KR", "get @localStr.languageNum\n");
+  auto fr = run("--headless --prefs :memory: --locale fr", "get @localStr.languageNum\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(fr.status, 0) << fr.err;
+  EXPECT_NE(r.out, fr.out);
+}
+
+TEST_F(exe, stage_numbers_outside_the_accepted_range_are_refused_everywhere) {
+  auto r = run("--headless --prefs :memory:",
+               "call @game.changeStage -2147483648\n"
+               "call @game.changeStage 1001\n"
+               "set @game.currentStage 2147483647\n"
+               "expect @game.currentStage == 1\n"
+               "call @map.getMapPool -2147483648\n"
+               "call @map.getMapPool 2147483647\n"
+               "pref_set bestStage int -2147483648\n"
+               "expect @game.bestStage == 1\n"
+               "pref_set bestStage int 1001\n"
+               "expect @game.bestStage == 1\n"
+               "pref_set bestStage int 20\n"
+               "set @game.bestStage 99999\n"
+               "expect @game.bestStage == 20\n"
+               "call @game.changeStage -1000\n"
+               "expect @game.currentStage == -1000\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, (std::vector<std::string>{
+                       R"({"expect":"@game.currentStage == 1","ok":true,"value":1})",
+                       R"({"call":"@map.getMapPool","value":0})",
+                       R"({"call":"@map.getMapPool","value":0})",
+                       R"({"expect":"@game.bestStage == 1","ok":true,"value":1})",
+                       R"({"expect":"@game.bestStage == 1","ok":true,"value":1})",
+                       R"({"expect":"@game.bestStage == 20","ok":true,"value":20})",
+                       R"({"expect":"@game.currentStage == -1000","ok":true,"value":-1000})",
+                   }));
+  EXPECT_NE(r.err.find("stage -2147483648 is outside -1000..1000"), std::string::npos) << r.err;
+}
+
+TEST_F(exe, another_programs_database_named_by_prefs_is_refused_and_left_untouched) {
+  const fs::path db = dir / "other.db";
+  ASSERT_EQ(std::system(("sqlite3 -version >/dev/null 2>&1 || exit 0; sqlite3 " + db.string() +
+                         " 'CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES (1, 2);'")
+                            .c_str()),
+            0);
+  if (!fs::exists(db)) GTEST_SKIP() << "no sqlite3 program to make a foreign database with";
+  const std::string before = read_all(db);
+  auto r = run("--headless --scene demo --prefs " + db.string(), "pref_set bestStage int 3\n");
+  EXPECT_EQ(r.status, 2);
+  ASSERT_EQ(r.out.size(), 1u);
+  EXPECT_NE(r.out[0].find("is not a preference store of this game"), std::string::npos) << r.out[0];
+  EXPECT_EQ(read_all(db), before);
+  for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().string().find("corrupt"), std::string::npos);
+}
+
+// Runs bumpdrive in the background, sends it `sig` after a second, and returns its exit status.
+int status_after_signal(const std::string& args, const char* sig, const std::string& feed = {},
+                        const char* delay = "1") {
+  const std::string cmd = "sh -c '" + feed + std::string(BD_BUMPDRIVE_EXE) + " " + args + " >/dev/null 2>&1 & p=$!; sleep " +
+                          delay + "; kill -" + sig + " $p; wait $p'";
+  const int raw = std::system(cmd.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST_F(exe, stop_signals_end_a_script_run_and_a_stage_run_with_the_store_closed) {
+  const std::string prefs = " --prefs " + (dir / "p.sqlite3").string();
+  std::string hours = "pref_set kept int 5\n";
+  for (int i = 0; i < 20; ++i) hours += "seconds 3600\n";
+  std::ofstream(dir / "long.txt") << hours;
+  const std::string script = " --script " + (dir / "long.txt").string();
+  EXPECT_EQ(status_after_signal("--headless" + prefs + script, "TERM"), 128 + SIGTERM);
+  EXPECT_EQ(status_after_signal("--headless" + prefs + script, "INT"), 128 + SIGINT);
+  // A script read from standard input that never ends: the signal ends the wait for its next line.
+  EXPECT_EQ(status_after_signal("--headless" + prefs + " --script -", "TERM", "sleep 3 | "), 128 + SIGTERM);
+  // The autopilot takes over a second to clear the first stage.
+  EXPECT_EQ(status_after_signal("--headless --autopilot --stage 1 --seed 1" + prefs, "TERM", {}, "0.5"), 128 + SIGTERM);
+  auto r = run("--headless --scene demo" + prefs, "pref_get kept\n");
+  EXPECT_EQ(r.out, (std::vector<std::string>{R"({"pref":"kept","value":5})"}));
 }
 
 }  // namespace

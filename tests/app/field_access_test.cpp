@@ -1,8 +1,13 @@
 // Generic field access: conversions of every field kind, members of objects, member paths.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "app/shared_objects.h"
 #include "engine/core/field_access.h"
+#include "engine/core/shared_objects.h"
 #include "engine/core/singletons.h"
+#include "engine/render/world_bend.h"
 #include "tests/app/probe_scene.h"
 
 namespace probe_test {
@@ -235,6 +240,89 @@ TEST_F(field_access, a_dump_holds_built_ins_and_every_component_member) {
     if (k == "summary") has_property = v == value("probe:3");
   EXPECT_TRUE(has_property);
   EXPECT_EQ(d.components[0].operations, (std::vector<std::string>{"bump", "sum", "feel", "reset"}));
+}
+
+TEST_F(field_access, paths_too_long_or_nested_too_deep_are_errors_not_overflows) {
+  std::string deep_len;
+  for (int i = 0; i < 30000; ++i) deep_len += "len(";
+  deep_len += "@probe.numbers";
+  deep_len += std::string(30000, ')');
+  std::string dotted = "@probe";
+  for (int i = 0; i < 1000000; ++i) dotted += ".x";
+  std::string nine = "@probe.numbers";
+  for (int i = 0; i < 9; ++i) nine = "len(" + nine + ")";
+  struct bad_path {
+    std::string expr;
+    const char* error_part;
+  } cases[] = {
+      {deep_len, "longer than 4096"},
+      {dotted, "longer than 4096"},
+      {"rig/" + std::string(5000, 'a') + ".name", "longer than 4096"},
+      {nine, "len() nested deeper than 8"},
+      {"len(len(@probe.numbers))", "'len(@probe.numbers)' is not a list"},
+      {"@probe.numbers[" + std::string(3000, '[') + "]", "bad index"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expr.substr(0, 40));
+    eng::access_result r = eng::access_get(c.expr);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(c.error_part), std::string::npos) << r.error;
+    EXPECT_LT(r.error.size(), 200u);
+  }
+  EXPECT_FALSE(eng::access_set(dotted, value(1)).ok);
+  EXPECT_FALSE(eng::access_call(dotted, {}).ok);
+  EXPECT_EQ(eng::access_object(dotted), nullptr);
+  EXPECT_EQ(eng::access_get("len(@probe.label)").v, value(5));
+}
+
+TEST_F(field_access, same_named_siblings_are_reached_by_their_index) {
+  eng::object* rig = rt.find("rig");
+  for (int i = 0; i < 3; ++i) rig->add_child("twin")->set_local_position({float(i), 0, 0});
+  rig->add_child("odd#1")->set_local_position({9, 0, 0});  // a name that holds '#' itself
+  EXPECT_EQ(eng::access_get("rig/twin.local_position").v, value(eng::vec3(0, 0, 0)));
+  EXPECT_EQ(eng::access_get("rig/twin#0.local_position").v, value(eng::vec3(0, 0, 0)));
+  EXPECT_EQ(eng::access_get("rig/twin#2.local_position").v, value(eng::vec3(2, 0, 0)));
+  EXPECT_EQ(eng::access_get("rig/odd#1.local_position").v, value(eng::vec3(9, 0, 0)));
+  EXPECT_FALSE(eng::access_get("rig/twin#3.name").ok);
+  EXPECT_FALSE(eng::access_get("rig/twin#x.name").ok);
+  EXPECT_TRUE(eng::access_set("@probe/twin#1.local_position", value(eng::vec3(5, 5, 5))).ok);
+  EXPECT_EQ(rig->child(3)->local_position(), eng::vec3(5, 5, 5));
+  // Printed paths lead back to the object they name.
+  const value kids = eng::access_get("rig.children").v;
+  ASSERT_EQ(kids.as_list()->size(), 6u);
+  EXPECT_EQ((*kids.as_list())[3], value(value::object_path{"rig/twin#1"}));
+  for (std::size_t i = 0; i < rig->child_count(); ++i) {
+    const auto& p = std::get<value::object_path>((*kids.as_list())[i].v).path;
+    EXPECT_EQ(eng::find_object(p), rig->child(i)) << p;
+  }
+}
+
+TEST_F(field_access, shared_engine_objects_are_reached_as_at_names) {
+  class shared_probe : public eng::component {
+   public:
+    float amount = 1;
+    void visit(eng::field_visitor& v) override {
+      v("amount", amount);
+      v.op("twice", [this] { return amount * 2; });
+    }
+  };
+  EXPECT_FALSE(eng::access_get("@shared_thing.amount").ok);
+  eng::register_shared_object("shared_thing", std::make_unique<shared_probe>());
+  EXPECT_EQ(eng::access_get("@shared_thing.amount").v, value(1.0));
+  EXPECT_TRUE(eng::access_set("@shared_thing.amount", value(4)).ok);
+  EXPECT_EQ(eng::access_call("@shared_thing.twice", {}).v, value(8.0));
+  // A scene singleton of the same name comes first.
+  EXPECT_EQ(eng::find_object("@probe"), probe->owner());
+}
+
+TEST_F(field_access, the_world_bend_controller_is_reached_as_at_world_bend) {
+  app::register_shared_objects();
+  EXPECT_TRUE(eng::access_set("@world_bend.bend_z", value(3)).ok);
+  EXPECT_TRUE(eng::access_set("@world_bend.pivot", value(eng::vec3(0, 0, 10))).ok);
+  EXPECT_EQ(eng::world_bend::get().bend_z, 3.0f);
+  EXPECT_EQ(eng::access_get("@world_bend.pivot").v, value(eng::vec3(0, 0, 10)));
+  EXPECT_EQ(eng::access_get("@world_bend.flat").v, value(false));
+  EXPECT_NEAR(eng::access_call("@world_bend.drop", {value(eng::vec3(0, 0, 20))}).v.as_float(), 0.001 * 3 * 10 * 10, 1e-5);
 }
 
 }  // namespace

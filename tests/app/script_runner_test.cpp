@@ -185,6 +185,100 @@ TEST_F(script_runner, values_print_in_their_documented_forms) {
 }
 
 // Random lines, from made-up words and from raw bytes, never crash the interpreter.
+// Setters and operations of every parameter kind, beside the probe on its object.
+class arg_probe : public eng::component {
+ public:
+  probe_test::app_probe* p = nullptr;
+  void visit(eng::field_visitor& v) override {
+    v.prop("mood_set", [this] { return p->feeling; }, [this](probe_test::mood m) { p->feeling = m; });
+    v.prop("speed_set", [this] { return p->speed; }, [this](float f) { p->speed = f; });
+    v.prop("flag_set", [this] { return p->flag; }, [this](bool b) { p->flag = b; });
+    v.op("scale", [this](float f) { p->speed *= f; });
+    v.op("rename", [this](std::string s) { p->label = s; });
+    v.op("shift", [this](eng::vec3 d) { p->offset += d; });
+    v.op("small", [this](short n) { p->count = n; });
+  }
+};
+
+TEST_F(script_runner, set_and_call_refuse_arguments_of_the_wrong_kind_or_number) {
+  probe->owner()->add_component<arg_probe>()->p = probe;
+  const char* bad[] = {
+      "set @probe.mood_set bogus",     "set @probe.mood_set 99",        "set @probe.mood_set -1",
+      "set @probe.mood_set 1.5",       "set @probe.mood_set [1,2]",     "set @probe.doubled abc",
+      "set @probe.doubled 7.9",        "set @probe.doubled [1,2]",      "set @probe.doubled 4294967296",
+      "set @probe.doubled true",       "set @probe.speed_set abc",      "set @probe.speed_set 1e300",
+      "set @probe.speed_set [1]",      "set @probe.flag_set 2",         "set @probe.flag_set maybe",
+      "call @probe.bump",              "call @probe.bump abc",          "call @probe.bump [1,2]",
+      "call @probe.bump 7.9",          "call @probe.bump 1 2",          "call @probe.bump \"3x\"",
+      "call @probe.sum 1",             "call @probe.sum 1 2 3",         "call @probe.feel sad",
+      "call @probe.feel 3",            "call @probe.reset 1",           "call @probe.scale x",
+      "call @probe.rename 5",          "call @probe.rename [1]",        "call @probe.shift [1,2]",
+      "call @probe.shift [1,2,x]",     "call @probe.shift 1",           "call @probe.small 40000",
+      "call @probe.small -40000",
+  };
+  for (const char* line : bad) {
+    SCOPED_TRACE(line);
+    const int count = probe->count;
+    const float speed = probe->speed;
+    const auto feeling = probe->feeling;
+    auto r = run(std::string(line) + "\n");
+    EXPECT_EQ(r.status, 2);
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_EQ(r.lines[0].rfind(R"({"error":)", 0), 0u) << r.lines[0];
+    EXPECT_EQ(probe->count, count);
+    EXPECT_EQ(probe->speed, speed);
+    EXPECT_EQ(probe->feeling, feeling);
+  }
+  const char* good[] = {"set @probe.mood_set happy", "set @probe.mood_set 1",   "set @probe.doubled 8.0",
+                        "set @probe.speed_set 2",    "set @probe.flag_set true", "call @probe.bump -2",
+                        "call @probe.feel angry",    "call @probe.feel 2",       "call @probe.scale 0.5",
+                        "call @probe.rename \"a b\"", "call @probe.shift [1,2,3]", "call @probe.small -300"};
+  for (const char* line : good) {
+    SCOPED_TRACE(line);
+    auto r = run(std::string(line) + "\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.lines.empty()) << r.lines[0];
+  }
+  EXPECT_EQ(probe->count, -300);
+  EXPECT_EQ(probe->feeling, probe_test::mood::happy);
+  EXPECT_EQ(probe->label, "a b");
+}
+
+// A store that keeps every write waiting, as one whose file another process holds or may not write.
+class stuck_store final : public eng::pref_store {
+ public:
+  std::int32_t get_int(std::string_view k, std::int32_t def) const override { return k == key ? value : def; }
+  void set_int(std::string_view k, std::int32_t v) override { key = k, value = v; }
+  std::string get_text(std::string_view, std::string_view def) const override { return std::string(def); }
+  void set_text(std::string_view k, std::string_view) override { key = k; }
+  bool has(std::string_view k) const override { return k == key; }
+  void delete_all() override { key.clear(); }
+  void remove(std::string_view) override {}
+  std::size_t pending_writes() const override { return 1; }
+  bool flush(double max_seconds, const std::function<bool()>&) override {
+    waited = max_seconds;
+    return false;
+  }
+  std::string pending_reason() const override { return "the file is read-only"; }
+  std::string key;
+  std::int32_t value = 0;
+  double waited = 0;
+};
+
+TEST_F(script_runner, a_store_write_that_cannot_reach_the_file_is_an_error) {
+  stuck_store stuck;
+  eng::set_prefs(&stuck);
+  auto r = run("pref_set bestStage int 20\npref_get bestStage\npref_set name text x\npref_clear\n");
+  eng::set_prefs(store.get());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_GT(stuck.waited, 0);
+  ASSERT_EQ(r.lines.size(), 4u);
+  EXPECT_EQ(r.lines[0], R"({"error":"could not save bestStage: the file is read-only","line":1})");
+  EXPECT_EQ(r.lines[1], R"({"pref":"bestStage","value":20})");  // the run reads what it wrote
+  EXPECT_EQ(r.lines[2], R"({"error":"could not save name: the file is read-only","line":3})");
+  EXPECT_EQ(r.lines[3], R"({"error":"could not save the cleared store: the file is read-only","line":4})");
+}
+
 TEST_F(script_runner, random_garbage_never_crashes) {
   std::mt19937 gen(1234);
   const char* tokens[] = {"frames",

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "src/autopilot/autopilot.h"
 #include "tests/support/stage_session.h"
 
 namespace {
@@ -44,6 +45,21 @@ TEST_P(clear_all, every_stage_within_three_seeds) {
     EXPECT_NE(row.seed, 0) << "stage " << stage << " not cleared with seeds 1-3:" << tried;
   }
   std::printf("%s", table.c_str());
+}
+
+// Stage 10 with seed 4242 drives the hero head-on into a block where it stays, held with the drive
+// on: the autopilot notices it is getting nowhere and turns away, instead of waiting for the timeout.
+TEST(clear_all, a_hero_held_against_a_block_is_turned_away) {
+  stage_session game{4242};
+  ASSERT_TRUE(game.loaded());
+  attempt_settings s;
+  s.stage = 10;
+  s.autopilot = true;
+  s.max_seconds = 150;
+  const attempt_result r = game.play(s);
+  EXPECT_NE(r.outcome, "timeout");
+  std::printf("stage 10 seed 4242: %s after %.2f s, %d escapes\n", r.outcome.c_str(), r.seconds,
+              autopilot::instance ? autopilot::instance->escapes : -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(stages, clear_all, ::testing::Values(0, 1, 2, 3, 4),

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/asset_store.h"
 #include "engine/assets/object_pool.h"
+#include "engine/assets/text_asset.h"
 #include "src/camera/ef.h"
 #include "src/camera/ef_ani.h"
 #include "tests/support/runtime_fixture.h"
@@ -24,6 +30,85 @@ TEST_F(assets, content_problems_name_the_file_and_the_field) {
     EXPECT_NE(errors[0].find(r.expected), std::string::npos) << errors[0];
   }
   EXPECT_TRUE(eng::check_asset_file("seg/markers.json").empty());
+}
+
+// Files written to a folder of their own that serves as the asset root for one test.
+class generated_assets : public runtime_fixture {
+ protected:
+  generated_assets() : dir(std::filesystem::temp_directory_path() / ("bd_assets_" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(dir / "gen");
+    std::filesystem::create_directories(dir / "scenes");
+    eng::set_asset_root(dir.string());
+  }
+  ~generated_assets() override {
+    eng::set_asset_root(BD_TEST_ASSETS);
+    std::filesystem::remove_all(dir);
+  }
+  void write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+  std::filesystem::path dir;
+};
+
+TEST_F(generated_assets, values_out_of_range_are_named_load_errors) {
+  struct row {
+    const char* json;
+    const char* expected;
+  };
+  const std::string ps = R"({"name": "p", "components": [{"type": "particle_system", )";
+  const row rows[] = {
+      {R"({"name": "x", "layer": 4294967296})", "'layer' must be a whole number 0..31"},
+      {R"({"name": "x", "layer": 18446744073709551615})", "'layer' must be a whole number 0..31"},
+      {R"({"name": "x", "position": [0, 1e300, 0]})", "'position' must be [x, y, z]"},
+      {R"({"name": "x", "scale": -1e39})", "'scale' must be [x, y, z] or a number"},
+      {"max_particles\": 4294967296}]}", "field 'max_particles': whole number out of range"},
+      {"max_particles\": 2147483648}]}", "field 'max_particles': whole number out of range"},
+      {"simulation_space\": 99}]}", "field 'simulation_space': value 99 out of range"},
+      {"simulation_space\": -1}]}", "field 'simulation_space': value -1 out of range"},
+      {"start_lifetime\": 1e300}]}", "field 'start_lifetime': number out of range"},
+      {"start_color\": [1, 1, 1e300]}]}", "field 'start_color'"},
+      {"looping\": 7}]}", "field 'looping': expected true or false"},
+  };
+  for (const row& r : rows) {
+    std::string text = r.json;
+    if (text[0] != '{') text = ps + "\"" + text;
+    SCOPED_TRACE(text);
+    write("gen/t.json", text);
+    auto errors = eng::check_asset_file("gen/t.json");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(r.expected), std::string::npos) << errors[0];
+  }
+  write("gen/t.json", ps + R"("max_particles": 2147483647, "simulation_space": 1, "start_lifetime": 3e38}]})");
+  EXPECT_TRUE(eng::check_asset_file("gen/t.json").empty());
+}
+
+TEST_F(generated_assets, nesting_without_end_is_a_named_error_not_a_stack_overflow) {
+  std::string deep;
+  for (int i = 0; i < 10000; ++i) deep += R"({"name": "n", "children": [)";
+  for (int i = 0; i < 10000; ++i) deep += "]}";
+  write("gen/deep.json", deep);
+  auto errors = eng::check_asset_file("gen/deep.json");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("nested deeper than"), std::string::npos) << errors[0];
+  EXPECT_EQ(eng::load_template("gen/deep"), nullptr);
+  write("scenes/deep.json", R"({"objects": [)" + deep + "]}");
+  eng::object root("root");
+  EXPECT_FALSE(eng::build_scene("deep", root));
+  EXPECT_FALSE(eng::scene_loadable("deep"));
+  // Brackets inside texts are not nesting.
+  write("gen/texts.json", R"({"name": ")" + std::string(5000, '[') + R"("})");
+  EXPECT_TRUE(eng::check_asset_file("gen/texts.json").empty());
+}
+
+TEST_F(generated_assets, a_scene_that_cannot_load_leaves_the_running_scene_in_place) {
+  write("scenes/one.json", R"({"objects": [{"name": "kept"}]})");
+  write("scenes/broken.json", R"({"objects": [)");
+  rt.set_scene_builder([](const std::string& name, eng::object& root) { return eng::build_scene(name, root); });
+  rt.set_scene_probe([](const std::string& name) { return eng::scene_loadable(name); });
+  ASSERT_TRUE(rt.load_scene_now("one"));
+  for (const char* bad : {"nope", "broken"}) {
+    EXPECT_FALSE(rt.load_scene_now(bad)) << bad;
+    EXPECT_NE(rt.find("kept"), nullptr) << bad;
+    EXPECT_EQ(rt.scene_name(), "one");
+  }
 }
 
 TEST_F(assets, a_broken_template_logs_and_the_game_carries_on) {

@@ -17,6 +17,8 @@ class gl : public render_fixture {
 };
 
 TEST_F(gl, cameras_clear_and_draw_their_own_viewports) {
+  // No edge smoothing across the viewports' seam.
+  rt.service<renderer>().settings().post_aa = false;
   camera* left = add_camera({0, 0, 0}, {0, 0, 0}, {1, 0, 0, 1});
   left->viewport = {0, 0, 0.5f, 1};
   camera* right = add_camera({0, 0, 0}, {0, 0, 0}, {0, 0, 1, 1});

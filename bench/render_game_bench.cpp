@@ -1,0 +1,140 @@
+// Drawing the game scene: stage 50 played by the autopilot (tutorial off, the hero driving), one
+// 720x1280 frame drawn through the GL backend after each 1/60 s game frame (headless: llvmpipe on the
+// offscreen context; LP_NUM_THREADS sets its threads). Wall time of the draw alone, median and p99.
+// The variants switch the picture's features off one at a time, to see what each costs; msaa_4 puts
+// four-sample multisampling in place of the edge-smoothing pass. BD_RS=abcde (digits 0/1: smoothing
+// pass, soft shadows, shadows, sky and fog, multisampling) and SHADOWMAP=N set any other mix.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/render/png_write.h"
+#include "engine/render/renderer.h"
+#include "src/autopilot/autopilot.h"
+#include "src/game/game.h"
+#include "tests/support/stage_session.h"
+
+namespace {
+
+constexpr int k_width = 720, k_height = 1280;
+constexpr int stage = 50;
+
+struct session {
+  stage_session scene{1};
+  session() {
+    attempt_settings s;
+    s.stage = stage;
+    s.max_seconds = 0;  // only the start: the benchmark steps the frames
+    s.autopilot = true;
+    scene.play(s);
+    if (autopilot::instance) autopilot::instance->on = true;
+  }
+  bool running() const {
+    return game::instance && game::instance->st_game() == en_game::game && game::instance->st_play() == en_play::play;
+  }
+};
+
+int lp_threads() {
+  const char* v = std::getenv("LP_NUM_THREADS");
+  return v ? std::atoi(v) : -1;
+}
+
+// The picture's features, all on (0) or one of them off.
+enum variant { all_on, no_aa, msaa_4, no_soft_shadows, no_shadows, no_sky_fog, all_off };
+
+void apply(variant v, eng::render_settings& s) {
+  s = eng::render_settings{};
+  if (const char* m = std::getenv("SHADOWMAP")) s.shadow_map_size = std::atoi(m);
+  if (const char* m = std::getenv("BD_RS")) {
+    const std::string f = m;
+    if (f.size() >= 5) {
+      s.post_aa = f[0] == '1';
+      s.soft_shadows = f[1] == '1';
+      s.shadows = f[2] == '1';
+      s.sky_and_fog = f[3] == '1';
+      s.msaa_samples = f[4] == '1' ? 4 : 0;
+      return;
+    }
+  }
+  switch (v) {
+    case all_on:
+      break;
+    case no_aa:
+      s.post_aa = false;
+      break;
+    case msaa_4:
+      s.post_aa = false;
+      s.msaa_samples = 4;
+      break;
+    case no_soft_shadows:
+      s.soft_shadows = false;
+      break;
+    case no_shadows:
+      s.shadows = false;
+      break;
+    case no_sky_fog:
+      s.sky_and_fog = false;
+      break;
+    case all_off:
+      s.post_aa = false;
+      s.soft_shadows = false;
+      s.sky_and_fog = false;
+      break;
+  }
+}
+
+void BM_stage50_frame_gl(benchmark::State& state) {
+  eng::set_log_quiet(true);
+  std::unique_ptr<session> s = std::make_unique<session>();
+  eng::renderer& r = s->scene.rt().service<eng::renderer>();
+  apply(variant(state.range(0)), r.settings());
+  for (int i = 0; i < 60; ++i) s->scene.rt().frame(1.0f / 60);  // under way
+  if (!r.draw_offscreen(k_width, k_height)) {
+    state.SkipWithError("no GL context here");
+    return;
+  }
+  // BD_BENCH_SHOT=FILE saves the first frame timed, to look at.
+  if (const char* shot = std::getenv("BD_BENCH_SHOT"))
+    eng::write_png(shot, k_width, k_height, r.capture(k_width, k_height));
+  std::vector<double> ms;
+  std::uint32_t instances = 0, calls = 0;
+  for (auto _ : state) {
+    if (!s->running()) {
+      state.PauseTiming();
+      s.reset();
+      s = std::make_unique<session>();
+      apply(variant(state.range(0)), s->scene.rt().service<eng::renderer>().settings());
+      state.ResumeTiming();
+    }
+    eng::renderer& rr = s->scene.rt().service<eng::renderer>();
+    state.PauseTiming();
+    s->scene.rt().frame(1.0f / 60);
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    rr.draw_offscreen(k_width, k_height);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    instances = std::max(instances, rr.stats().instances);
+    calls = std::max(calls, rr.stats().draw_calls);
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  state.counters["max_instances"] = instances;
+  state.counters["max_draw_calls"] = calls;
+  state.counters["lp_threads"] = lp_threads();
+}
+BENCHMARK(BM_stage50_frame_gl)
+    ->ArgName("variant")
+    ->DenseRange(all_on, all_off)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
+
+}  // namespace
+
+BENCHMARK_MAIN();

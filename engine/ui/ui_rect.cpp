@@ -1,0 +1,119 @@
+#include "engine/ui/ui_rect.h"
+
+#include "engine/core/component_registry.h"
+#include "engine/core/object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
+
+namespace eng {
+
+BD_REGISTER_COMPONENT_AS(ui_rect, "ui_rect", ui_rect);
+
+namespace {
+std::uint64_t next_version() {
+  static std::uint64_t v = 0;
+  return ++v;
+}
+}  // namespace
+
+void ui_rect::set_size(vec2 s) {
+  const vec2 p = offset_min + (offset_max - offset_min) * pivot;  // pivot point relative to the anchors
+  offset_min = p - s * pivot;
+  offset_max = offset_min + s;
+}
+
+vec2 ui_rect::anchored_position() const { return offset_min + (offset_max - offset_min) * pivot; }
+
+void ui_rect::set_anchored_position(vec2 p) {
+  const vec2 d = p - anchored_position();
+  offset_min += d;
+  offset_max += d;
+}
+
+void ui_rect::stretch() {
+  anchor_min = vec2(0);
+  anchor_max = vec2(1);
+  offset_min = offset_max = vec2(0);
+}
+
+void ui_rect::place(vec2 anchor, vec2 s, vec2 position) {
+  anchor_min = anchor_max = anchor;
+  pivot = anchor;
+  offset_min = position - s * anchor;
+  offset_max = offset_min + s;
+}
+
+screen_rect ui_rect::screen() const {
+  const vec2 a = xf_.apply({box_.x, box_.y});
+  const vec2 b = xf_.apply({box_.x + box_.w, box_.y + box_.h});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+ui_rect* ui_rect::of(const object* o) { return o ? o->get_component<ui_rect>() : nullptr; }
+
+const ui_rect::ui_parts& ui_rect::parts() {
+  const object* o = owner();
+  if (parts_count_ == o->component_count()) return parts_;
+  parts_ = {};
+  parts_count_ = o->component_count();
+  for (std::size_t i = 0; i < o->component_count(); ++i) {
+    component* c = o->component_at(i);
+    if (c == this) continue;
+    if (!parts_.g) parts_.g = dynamic_cast<graphic*>(c);
+    if (!parts_.group) parts_.group = dynamic_cast<canvas_group*>(c);
+    if (!parts_.layout) parts_.layout = dynamic_cast<layout_group*>(c);
+    parts_.mask = parts_.mask || dynamic_cast<rect_mask*>(c) != nullptr;
+    parts_.safe = parts_.safe || dynamic_cast<safe_area*>(c) != nullptr;
+  }
+  return parts_;
+}
+
+void ui_rect::on_enable() { placed_ = false; }
+
+bool ui_rect::layout(const ui_box& parent, const ui_transform& parent_xf, std::uint64_t parent_version) {
+  (void)parent_version;
+  const vec3 lp = owner()->local_position(), ls = owner()->local_scale();
+  const inputs in{anchor_min, anchor_max, offset_min, offset_max, pivot, {lp.x, lp.y}, {ls.x, ls.y}, parent, parent_xf};
+  if (placed_ && in == last_) return false;
+  last_ = in;
+  placed_ = true;
+  const float x0 = parent.x + anchor_min.x * parent.w + offset_min.x + lp.x;
+  const float y0 = parent.y + anchor_min.y * parent.h + offset_min.y + lp.y;
+  const float x1 = parent.x + anchor_max.x * parent.w + offset_max.x + lp.x;
+  const float y1 = parent.y + anchor_max.y * parent.h + offset_max.y + lp.y;
+  box_ = {x0, y0, x1 - x0, y1 - y0};
+  // Scaling about the pivot: screen = parent(pv + s * (p - pv)).
+  const vec2 pv{x0 + pivot.x * box_.w, y0 + pivot.y * box_.h};
+  const vec2 s{ls.x, ls.y};
+  xf_.origin = parent_xf.origin + parent_xf.scale * pv * (vec2(1) - s);
+  xf_.scale = parent_xf.scale * s;
+  version_ = next_version();
+  return true;
+}
+
+void ui_rect::visit(field_visitor& v) {
+  v("anchor_min", anchor_min);
+  v("anchor_max", anchor_max);
+  v("offset_min", offset_min);
+  v("offset_max", offset_max);
+  v("pivot", pivot);
+  v.prop(
+      "size", [this] { return vec3(size(), 0); },
+      [this](vec3 s) {
+        set_size({s.x, s.y});
+      });
+  v.prop(
+      "anchored_position", [this] { return vec3(anchored_position(), 0); },
+      [this](vec3 p) {
+        set_anchored_position({p.x, p.y});
+      });
+  v.prop("screen_rect", [this] {
+    const screen_rect r = screen();
+    return value(std::vector<value>{value(double(r.x)), value(double(r.y)), value(double(r.w)), value(double(r.h))});
+  });
+  v.op("stretch", [this] { stretch(); });
+}
+
+}  // namespace eng
