@@ -82,3 +82,20 @@ TEST(playthrough, launch_to_home_through_every_screen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A desktop player ends the tutorial with a mouse click on its cover, which belongs to the UI.
+TEST(playthrough, a_mouse_click_on_the_cover_ends_the_tutorial) {
+  const fs::path dir = fs::temp_directory_path() / ("bd_mouse_tut_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const exe_result r = run_bumpdrive(dir, "--seed 3",
+                                     "frames 10\nexpect @tut_manager.nowTut == true\nmouse_down 360 640\nframes 1\n"
+                                     "expect @tut_manager.nowTut == true\nmouse_up\nframes 2\n"
+                                     "expect @tut_manager.nowTut == false\nexpect @hero.bl_moveLock == false\n");
+  fs::remove_all(dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const std::string& l : r.out) EXPECT_EQ(l.find(R"("ok":false)"), std::string::npos) << l;
+}
+
+}  // namespace
