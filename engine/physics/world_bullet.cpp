@@ -255,6 +255,7 @@ void physics_world::body_changed(rigid_body& b) {
 // --- placing colliders ---
 
 void physics_world::impl::unplace(collider_rec& c) {
+  unhold(c);
   if (!c.placed) return;
   unwatch(c);
   if (c.own) {
@@ -303,6 +304,12 @@ void physics_world::impl::place_static(collider_rec& c) {
   c.own->setUserIndex(detail::role_collider);
   c.own->setActivationState(ISLAND_SLEEPING);
   world.addCollisionObject(c.own.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+  // The farthest corner of its bounds from its object's position bounds the shape however it turns.
+  const btVector3 at = to_bt(vec3(c.obj->world_matrix()[3]));
+  const btBroadphaseProxy* h = c.own->getBroadphaseHandle();
+  btVector3 corner = (h->m_aabbMin - at).absolute();
+  corner.setMax((h->m_aabbMax - at).absolute());
+  c.reach = float(corner.length());
   if (static_inserts++ == 0) steps_since_first = 0;
   steps_since_insert = 0;
 }
@@ -565,11 +572,58 @@ bool physics_world::impl::stale(const body_rec& b) const {
   return false;
 }
 
+void physics_world::impl::hold(collider_rec& c) {
+  if (c.held) return;
+  c.held = true;
+  held.push_back(&c);
+}
+
+void physics_world::impl::unhold(collider_rec& c) {
+  if (!c.held) return;
+  c.held = false;
+  erase_value(held, &c);
+}
+
+void physics_world::impl::gather_reach() {
+  reach.clear();
+  for (const auto& bp : bodies) {
+    const body_rec& b = *bp;
+    if (!b.in_world) continue;
+    // Room for two steps of its motion and for a move of its object not yet taken over.
+    const vec3 v = b.settings.kinematic ? b.kinematic_velocity : from_bt(b.bt->getLinearVelocity());
+    const btScalar guard = 2 + 2 * step_length * glm::length(v) +
+                           (to_bt(vec3(b.obj->world_matrix()[3])) - b.bt->getWorldTransform().getOrigin()).length();
+    const btVector3 g(guard, guard, guard);
+    auto add = [&](const btCollisionObject& o) {
+      if (const btBroadphaseProxy* p = o.getBroadphaseHandle()) reach.push_back({p->m_aabbMin - g, p->m_aabbMax + g});
+    };
+    add(*b.bt);
+    for (const collider_rec* m : b.members)
+      if (m->own) add(*m->own);
+  }
+}
+
+bool physics_world::impl::out_of_reach(const collider_rec& c) const {
+  // The piece's bounds where Bullet has it and around where its object is now.
+  const btBroadphaseProxy* h = c.own->getBroadphaseHandle();
+  if (!h) return false;
+  btVector3 lo = h->m_aabbMin, hi = h->m_aabbMax;
+  const btVector3 at = to_bt(vec3(c.obj->world_matrix()[3]));
+  const btVector3 r(c.reach, c.reach, c.reach);
+  lo.setMin(at - r);
+  hi.setMax(at + r);
+  for (const detail::bounds& z : reach)
+    if (TestAabbAgainstAabb2(lo, hi, z.lo, z.hi)) return false;
+  return true;
+}
+
 void physics_world::impl::sync_moves() {
-  if (moved.empty()) return;
-  // Gathered first, in the order the objects moved: re-placing a collider changes the watch.
-  std::vector<collider_rec*> statics_moved;
+  if (moved.empty() && held.empty()) return;
+  // Gathered first, in the order the objects moved: re-placing a collider changes the watch. Static
+  // colliders held back at earlier steps come first.
+  std::vector<collider_rec*> statics_moved(held);
   std::vector<body_rec*> bodies_moved;
+  if (!statics_moved.empty() || !moved.empty()) gather_reach();
   auto note_body = [&](body_rec* b) {
     if (b && std::find(bodies_moved.begin(), bodies_moved.end(), b) == bodies_moved.end()) bodies_moved.push_back(b);
   };
@@ -584,8 +638,7 @@ void physics_world::impl::sync_moves() {
     for (collider_rec* c : it->second.colliders) {
       if (c->body) {
         note_body(c->body);
-      } else if (c->obj->world_stamp() != c->stamp) {
-        c->stamp = c->obj->world_stamp();
+      } else if (!c->held && c->obj->world_stamp() != c->stamp) {
         statics_moved.push_back(c);
       }
     }
@@ -603,6 +656,13 @@ void physics_world::impl::sync_moves() {
       place(c);
       continue;
     }
+    // Far from every body the move changes nothing Bullet computes: it waits until a body comes near.
+    if (out_of_reach(c)) {
+      hold(c);
+      continue;
+    }
+    unhold(c);
+    c.stamp = c.obj->world_stamp();
     c.own->setWorldTransform(to_bt(shape_frame(c.settings.shape, c.obj->world_matrix(), c.scale, c.shape.inner)));
     world.updateSingleAabb(c.own.get());
   }
