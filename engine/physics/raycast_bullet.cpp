@@ -4,6 +4,7 @@
 // Bullet has not been told of, are tested where their objects are now, apart from Bullet.
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/object.h"
@@ -112,6 +113,10 @@ struct ray_query final : btBroadphaseRayCallback {
       test_at(c, shape.shape.get(), shape_frame(c->settings.shape, c->obj->world_matrix(), scale, shape.inner));
       return;
     }
+    // The ray passes farther from its object than any point of its shape: no hit.
+    const btVector3 at = to_bt(vec3(c->obj->world_matrix()[3]));
+    const btScalar along = std::clamp((at - origin).dot(dir), btScalar(0), best);
+    if ((origin + dir * along - at).length2() > btScalar(c->reach) * c->reach) return;
     test_in(c, c->shape.shape.get(), c->ray_frame);
   }
 
