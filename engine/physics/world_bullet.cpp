@@ -64,6 +64,32 @@ void clamp_angular_speed(btRigidBody& bt, float max_speed) {
   if (len2 > max_speed * max_speed) bt.setAngularVelocity(w * (max_speed / std::sqrt(len2)));
 }
 
+// The narrow phase of a pair, skipped when it cannot find anything: a pair that touches nowhere (its
+// contact store is empty) and whose shapes' bounds lie farther apart than any contact Bullet keeps
+// (its breaking distance, plus what the general convex test's small trial turns move a shape) would
+// only be tested to no effect. Pairs of compound shapes always run.
+void near_pair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  if (pair.m_algorithm) {
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const btCollisionShape* s0 = o0->getCollisionShape();
+    const btCollisionShape* s1 = o1->getCollisionShape();
+    if (!s0->isCompound() && !s1->isCompound()) {
+      btManifoldArray manifolds;
+      pair.m_algorithm->getAllContactManifolds(manifolds);
+      if (manifolds.size() == 1 && manifolds[0]->getNumContacts() == 0) {
+        btVector3 lo0, hi0, lo1, hi1;
+        s0->getAabb(o0->getWorldTransform(), lo0, hi0);
+        s1->getAabb(o1->getWorldTransform(), lo1, hi1);
+        const btScalar room = manifolds[0]->getContactBreakingThreshold() + 2 * gContactBreakingThreshold + 0.01f;
+        const btVector3 r(room, room, room);
+        if (!TestAabbAgainstAabb2(lo0 - r, hi0 + r, lo1, hi1)) return;
+      }
+    }
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 template <class T>
 void erase_value(std::vector<T*>& v, T* x) {
   v.erase(std::remove(v.begin(), v.end(), x), v.end());
@@ -83,6 +109,7 @@ physics_world::impl::impl() {
   // It finds one point per step, though: a box sliding over another keeps too few points and sinks
   // into it, so each step also looks for more points around the first one.
   config.setConvexConvexMultipointIterations(3, 3);
+  dispatcher.setNearCallback(near_pair);
   dispatcher.registerCollisionCreateFunc(
       BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
       config.getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE));
