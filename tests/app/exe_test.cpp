@@ -230,8 +230,8 @@ TEST_F(exe, stop_signals_end_a_script_run_and_a_stage_run_with_the_store_closed)
   EXPECT_EQ(status_after_signal("--headless" + prefs + script, "INT"), 128 + SIGINT);
   // A script read from standard input that never ends: the signal ends the wait for its next line.
   EXPECT_EQ(status_after_signal("--headless" + prefs + " --script -", "TERM", "sleep 3 | "), 128 + SIGTERM);
-  // The autopilot takes over a second to clear the first stage.
-  EXPECT_EQ(status_after_signal("--headless --autopilot --stage 1 --seed 1" + prefs, "TERM", {}, "0.5"), 128 + SIGTERM);
+  // The autopilot drives the whole of stage 50 in most of a second, well past the signal.
+  EXPECT_EQ(status_after_signal("--headless --autopilot --stage 50 --seed 1" + prefs, "TERM", {}, "0.3"), 128 + SIGTERM);
   auto r = run("--headless --scene demo" + prefs, "pref_get kept\n");
   EXPECT_EQ(r.out, (std::vector<std::string>{R"({"pref":"kept","value":5})"}));
 }
