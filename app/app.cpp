@@ -241,7 +241,12 @@ int run_app(const app_options& o, std::ostream& out) {
 
   // A headless run leaves the player's progress alone unless it names a store.
   const std::string pref_path = !o.prefs.empty() ? o.prefs : o.headless ? ":memory:" : eng::default_pref_path();
-  std::unique_ptr<eng::pref_store> store = eng::open_pref_store(pref_path);
+  eng::pref_open_state store_state = eng::pref_open_state::ready;
+  std::unique_ptr<eng::pref_store> store = eng::open_pref_store(pref_path, &store_state);
+  if (store_state == eng::pref_open_state::refused && !o.prefs.empty()) {
+    print(out, json_line({{"error", "'" + o.prefs + "' is not a preference store of this game; it was left untouched"}}));
+    return 2;
+  }
   eng::set_prefs(store.get());
   eng::set_scores_path(eng::scores_path_beside(pref_path));
   eng::network::set_offline(o.offline);
@@ -266,7 +271,6 @@ int run_app(const app_options& o, std::ostream& out) {
     // The offer wall shows by itself only in runs that launch as the player's do.
     eng::offerwall_provider::set_auto_connect(scene == "splash");
     const bool loaded = rt.load_scene_now(scene);
-    if (!loaded) eng::log("app", "starting with an empty scene");
 
     g_signal = 0;
     g_stop = false;

@@ -19,6 +19,7 @@ constexpr long k_max_frames = 1000000;    // one command advances at most this m
 constexpr double k_max_seconds = 3600;    // and at most this much time
 constexpr double k_max_coordinate = 1e6;  // screen points, pixels
 constexpr long k_max_finger = 1023;
+constexpr double k_max_store_wait = 60;  // seconds a store write waits for another process's lock
 
 std::string joined_raw(const std::vector<script_word>& w, std::size_t from, std::size_t to) {
   std::string s;
@@ -55,6 +56,7 @@ void script_runner::error(const std::string& message) {
 
 bool script_runner::should_stop() {
   if (!stopped_ && settings_.stop && settings_.stop()) stopped_ = true;
+  if (settings_.max_frames >= 0 && frames_run_ >= settings_.max_frames) stopped_ = true;
   return stopped_;
 }
 
@@ -174,8 +176,14 @@ void script_runner::check(const words& w, bool is_until) {
 void script_runner::pref_command(const words& w) {
   const std::string& cmd = w[0].text;
   eng::pref_store& p = eng::prefs();
+  // A script's write is done when it is in the file: wait for a held lock, report what never gets there.
+  auto saved = [&](const std::string& what) {
+    if (!p.flush(k_max_store_wait, settings_.stop)) error("could not save " + what + ": " + p.pending_reason());
+  };
   if (cmd == "pref_clear") {
-    if (arity(w, 0, 0)) p.delete_all();
+    if (!arity(w, 0, 0)) return;
+    p.delete_all();
+    saved("the cleared store");
     return;
   }
   if (cmd == "pref_get") {
@@ -196,9 +204,12 @@ void script_runner::pref_command(const words& w) {
   if (key.empty()) return error("empty preference key");
   if (w[2].text == "int") {
     long v = 0;
-    if (whole(w[3], INT32_MIN, INT32_MAX, v)) p.set_int(key, std::int32_t(v));
+    if (!whole(w[3], INT32_MIN, INT32_MAX, v)) return;
+    p.set_int(key, std::int32_t(v));
+    saved(key);
   } else if (w[2].text == "text") {
     p.set_text(key, w[3].text);
+    saved(key);
   } else {
     error("pref_set takes int or text, not '" + w[2].raw + "'");
   }

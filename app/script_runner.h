@@ -39,6 +39,7 @@ struct script_settings {
   std::function<void()> after_frame;                        // runs after every frame
   std::function<bool(const std::string& file)> screenshot;  // default: save_screenshot at the screen size
   std::function<bool()> stop;                               // true: end the run now (a stop signal)
+  long max_frames = -1;                                     // the run ends after this many frames (-1: no end)
 };
 
 class script_runner {

@@ -33,5 +33,7 @@ constexpr int k_max_json_depth = 200;
 // component type or field, wrong value type, broken reference, unreadable JSON), each naming the file
 // and the field. Used by the content check.
 std::vector<std::string> check_asset_file(const std::string& relative_path);
+// The same check of `text` as if it were the file at relative_path (tools and fuzzing).
+std::vector<std::string> check_asset_text(const std::string& relative_path, std::string_view text);
 
 }  // namespace eng

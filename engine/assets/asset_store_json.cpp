@@ -384,18 +384,24 @@ int json_depth(std::string_view text, int limit) {
   return deepest;
 }
 
+std::optional<json> parse_text(const std::string& rel, std::string_view text, std::vector<std::string>& errors);
+
 std::optional<json> parse_file(const std::string& rel, std::vector<std::string>& errors) {
   auto text = read_text_asset(rel);
   if (!text) {
     errors.push_back(rel + ": cannot be read");
     return std::nullopt;
   }
+  return parse_text(rel, *text, errors);
+}
+
+std::optional<json> parse_text(const std::string& rel, std::string_view text, std::vector<std::string>& errors) {
   // The loader walks a tree by recursion: a file nested without end must not exhaust the stack.
-  if (json_depth(*text, k_max_json_depth) > k_max_json_depth) {
+  if (json_depth(text, k_max_json_depth) > k_max_json_depth) {
     errors.push_back(rel + ": nested deeper than " + std::to_string(k_max_json_depth) + " levels");
     return std::nullopt;
   }
-  json j = json::parse(*text, nullptr, false);
+  json j = json::parse(text, nullptr, false);
   if (j.is_discarded()) {
     errors.push_back(rel + ": not valid JSON");
     return std::nullopt;
@@ -485,9 +491,15 @@ bool build_scene(const std::string& name, object& scene_root) {
 }
 
 std::vector<std::string> check_asset_file(const std::string& rel) {
+  auto text = read_text_asset(rel);
+  if (!text) return {rel + ": cannot be read"};
+  return check_asset_text(rel, *text);
+}
+
+std::vector<std::string> check_asset_text(const std::string& rel, std::string_view text) {
   std::vector<std::string> errors;
   // Nested templates report their own problems through the log; the check loads them separately.
-  auto j = parse_file(rel, errors);
+  auto j = parse_text(rel, text, errors);
   if (!j) return errors;
   file_loader l(rel);
   if (rel.rfind("scenes/", 0) == 0) {

@@ -56,6 +56,12 @@ struct collider_rec {
   bool placed = false;       // its Bullet presence exists
   bool queued = false;       // waits to be (re)placed
   bool watched = false;      // listed in impl::watched under its object
+  const object* parent_seen = nullptr;  // its object's parent when placed: moving elsewhere may change its body
+  // Where rays test a static collider whose object moved since the last step, and the object's stamp
+  // that placement was computed for (rays between two steps share it).
+  mutable std::uint64_t ray_stamp = 0;
+  mutable btTransform ray_frame;
+  mutable bool ray_rescaled = false;  // its object's scale changed too
   collider_settings settings;
   vec3 scale{1};            // signed scale its shape was built with
   mat4 frame{1};            // its object's matrix in the body frame (a body's member)
@@ -137,6 +143,10 @@ struct physics_world::impl final : placement_watcher {
   std::unordered_map<const object*, detail::body_rec*> body_at;  // lookups only, never walked
   std::unordered_map<const object*, detail::watched> watched;     // lookups only, never walked
   std::vector<const object*> moved;  // watched objects moved since the last sync, in the order they moved
+  // Static colliders moved since the last step, for rays (rebuilt when `moved` grows).
+  mutable std::vector<const detail::collider_rec*> ray_pending;
+  mutable std::vector<const detail::body_rec*> ray_pending_bodies;
+  mutable std::size_t ray_pending_of = SIZE_MAX;  // size of `moved` ray_pending was made from
   std::vector<detail::collider_rec*> queue;                      // colliders to (re)place
   std::vector<detail::body_rec*> body_queue;                     // bodies to rebuild
   std::uint32_t next_id = 1;

@@ -5,12 +5,14 @@
 // moment; only a power loss may drop the last commits, and even then the file stays consistent.
 #include <sqlite3.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -114,12 +116,47 @@ class statement_use {
   sqlite3_stmt* s_;
 };
 
+// A write kept until it is committed: a value of one kind, or the removal of the key.
+struct pending_value {
+  bool removed = false;
+  int kind = k_kind_int;
+  std::int32_t i = 0;
+  std::string t;
+};
+
+// Seconds between retries of pending writes, and the longest wait for a lock when the store closes.
+constexpr double k_retry_seconds = 0.25;
+constexpr double k_close_wait_seconds = 2;
+// Seconds between the log lines of a long wait.
+constexpr double k_wait_log_seconds = 2;
+
+double now_seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Every write goes to `pending_` first and is committed at once when it can be. While another process
+// holds the file's lock (or the file may not be written), the writes stay there: reads see them, each
+// later operation retries them (a few times a second), and the store never drops one while it lives.
 class sqlite_pref_store final : public pref_store {
  public:
-  sqlite_pref_store(connection c, std::string where) : c_(std::move(c)), where_(std::move(where)) {}
+  sqlite_pref_store(connection c, std::string where, bool read_only)
+      : c_(std::move(c)), where_(std::move(where)), read_only_(read_only) {
+    if (read_only_) reason_ = "the file is read-only";
+  }
+  ~sqlite_pref_store() override {
+    if (!has_pending()) return;
+    if (lock_wait_)
+      flush(k_close_wait_seconds, {});
+    else if (!read_only_)
+      commit_pending(0);
+    if (has_pending())
+      log("prefs", "closing ", where_, " with ", pending_writes(), " write(s) not saved (", reason_, ")");
+  }
 
   std::int32_t get_int(std::string_view key, std::int32_t def) const override {
-    if (!c_.select) return def;
+    retry_due();
+    if (const pending_value* p = pending(key)) return p->removed || p->kind != k_kind_int ? def : p->i;
+    if (cleared_ || !c_.select) return def;
     statement_use use(c_.select);
     if (!use.bind_key(key)) return read_failed(key, def);
     const int rc = use.step();
@@ -134,15 +171,13 @@ class sqlite_pref_store final : public pref_store {
     return static_cast<std::int32_t>(v);
   }
 
-  void set_int(std::string_view key, std::int32_t v) override {
-    if (!c_.upsert) return write_failed(key, "no store");
-    statement_use use(c_.upsert);
-    const bool bound = use.bind_key(key) && use.bind_int(2, k_kind_int) && use.bind_int(3, v);
-    if (!bound || use.step() != SQLITE_DONE) write_failed(key, sqlite3_errmsg(c_.db));
-  }
+  void set_int(std::string_view key, std::int32_t v) override { put(key, {false, k_kind_int, v, {}}); }
 
   std::string get_text(std::string_view key, std::string_view def) const override {
-    if (!c_.select) return std::string(def);
+    retry_due();
+    if (const pending_value* p = pending(key))
+      return p->removed || p->kind != k_kind_text ? std::string(def) : p->t;
+    if (cleared_ || !c_.select) return std::string(def);
     statement_use use(c_.select);
     if (!use.bind_key(key)) return read_failed(key, std::string(def));
     const int rc = use.step();
@@ -157,14 +192,13 @@ class sqlite_pref_store final : public pref_store {
   }
 
   void set_text(std::string_view key, std::string_view v) override {
-    if (!c_.upsert) return write_failed(key, "no store");
-    statement_use use(c_.upsert);
-    const bool bound = use.bind_key(key) && use.bind_int(2, k_kind_text) && use.bind_text(4, v);
-    if (!bound || use.step() != SQLITE_DONE) write_failed(key, sqlite3_errmsg(c_.db));
+    put(key, {false, k_kind_text, 0, std::string(v)});
   }
 
   bool has(std::string_view key) const override {
-    if (!c_.select) return false;
+    retry_due();
+    if (const pending_value* p = pending(key)) return !p->removed;
+    if (cleared_ || !c_.select) return false;
     statement_use use(c_.select);
     if (!use.bind_key(key)) return read_failed(key, false);
     const int rc = use.step();
@@ -173,35 +207,166 @@ class sqlite_pref_store final : public pref_store {
   }
 
   void delete_all() override {
-    if (!c_.erase_all) return write_failed("(every key)", "no store");
-    statement_use use(c_.erase_all);
-    if (use.step() != SQLITE_DONE) write_failed("(every key)", sqlite3_errmsg(c_.db));
+    pending_.clear();
+    cleared_ = true;
+    write_now("(every key)");
   }
 
-  void remove(std::string_view key) override {
-    if (!c_.erase) return write_failed(key, "no store");
-    statement_use use(c_.erase);
-    if (!use.bind_key(key) || use.step() != SQLITE_DONE) write_failed(key, sqlite3_errmsg(c_.db));
+  void remove(std::string_view key) override { put(key, {true, k_kind_int, 0, {}}); }
+
+  std::size_t pending_writes() const override { return pending_.size() + (cleared_ ? 1 : 0); }
+
+  bool flush(double max_seconds, const std::function<bool()>& stop) override {
+    if (!has_pending()) return true;
+    if (read_only_ || !c_.upsert) return false;
+    const double start = now_seconds();
+    double next_log = start + k_wait_log_seconds;
+    while (!commit_pending(int(k_retry_seconds * 1000))) {
+      const double now = now_seconds();
+      if (!lock_wait_ || now - start >= max_seconds || (stop && stop())) return false;
+      if (now >= next_log) {
+        log("prefs", "still waiting for ", where_, " (", reason_, "): ", pending_writes(), " write(s) kept, ",
+            int(now - start), " s");
+        next_log = now + k_wait_log_seconds;
+      }
+    }
+    return true;
   }
+
+  std::string pending_reason() const override { return has_pending() ? reason_ : std::string(); }
 
  private:
+  bool has_pending() const { return cleared_ || !pending_.empty(); }
+
+  const pending_value* pending(std::string_view key) const {
+    auto it = pending_.find(key);
+    return it == pending_.end() ? nullptr : &it->second;
+  }
+
+  void put(std::string_view key, pending_value v) {
+    auto it = pending_.find(key);
+    if (it == pending_.end())
+      pending_.emplace(std::string(key), std::move(v));
+    else
+      it->second = std::move(v);
+    write_now(key);
+  }
+
+  // Commits what is pending: waiting for a lock only when nothing was waiting before (a backlog is
+  // tried without waiting, so that a held lock does not stall every frame that writes).
+  void write_now(std::string_view key) {
+    if (read_only_) return;
+    const bool backlog = waiting_;
+    if (!commit_pending(backlog ? 0 : k_busy_timeout_ms) && !backlog) {
+      if (read_only_)
+        return log("prefs", where_, " is read-only: stored progress is used, but progress of this run cannot be saved");
+      log("prefs", "could not write ", printable(key), " to ", where_, ": ", reason_,
+          lock_wait_ ? "; kept and retried until the lock is free" : "; kept and retried");
+    }
+  }
+
+  void retry_due() const {
+    if (waiting_ && !read_only_ && now_seconds() - last_try_ >= k_retry_seconds) commit_pending(0);
+  }
+
+  // One transaction with every pending write; true when they are all committed.
+  bool commit_pending(int busy_ms) const {
+    if (!has_pending()) return true;
+    last_try_ = now_seconds();
+    if (!c_.upsert) {
+      reason_ = "no store";
+      waiting_ = true;
+      return false;
+    }
+    sqlite3_busy_timeout(c_.db, busy_ms);
+    // A lone write is its own transaction; several are committed together.
+    const bool single = !cleared_ && pending_.size() == 1;
+    int rc = single ? SQLITE_OK : sqlite3_exec(c_.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && cleared_) rc = run(c_.erase_all, {}, nullptr);
+    for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it)
+      rc = run(it->second.removed ? c_.erase : c_.upsert, it->first, &it->second);
+    if (!single && rc == SQLITE_OK) rc = sqlite3_exec(c_.db, "COMMIT", nullptr, nullptr, nullptr);
+    bool ok = rc == SQLITE_OK;
+    if (!ok) {
+      reason_ = sqlite3_errmsg(c_.db);
+      const int primary = rc & 0xff;
+      lock_wait_ = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+      // SQLite may open a file for writing and only find at the first write that it cannot.
+      if (primary == SQLITE_READONLY) {
+        read_only_ = true;
+        reason_ = "the file is read-only";
+      }
+      if (!single) sqlite3_exec(c_.db, "ROLLBACK", nullptr, nullptr, nullptr);
+      // Not a lock (a full disk, say): one write that cannot go must not hold back those that can.
+      if (!single && !lock_wait_) ok = commit_one_by_one();
+    }
+    sqlite3_busy_timeout(c_.db, k_busy_timeout_ms);
+    if (!ok) {
+      waiting_ = true;
+      return false;
+    }
+    if (waiting_) log("prefs", "wrote the waiting writes to ", where_);
+    pending_.clear();
+    cleared_ = false;
+    waiting_ = lock_wait_ = false;
+    reason_.clear();
+    return true;
+  }
+
+  // Commits each pending write on its own, keeping those that fail; true when none is left.
+  bool commit_one_by_one() const {
+    if (cleared_) {
+      if (run(c_.erase_all, {}, nullptr) != SQLITE_OK) return false;
+      cleared_ = false;
+    }
+    for (auto it = pending_.begin(); it != pending_.end();) {
+      if (run(it->second.removed ? c_.erase : c_.upsert, it->first, &it->second) == SQLITE_OK)
+        it = pending_.erase(it);
+      else
+        ++it;
+    }
+    return pending_.empty();
+  }
+
+  // Steps one write statement; SQLITE_OK when it is done.
+  int run(sqlite3_stmt* s, std::string_view key, const pending_value* v) const {
+    statement_use use(s);
+    bool bound = true;
+    if (v) {
+      bound = use.bind_key(key);
+      if (!v->removed) {
+        bound = bound && use.bind_int(2, v->kind);
+        bound = bound && (v->kind == k_kind_int ? use.bind_int(3, v->i) : use.bind_text(4, v->t));
+      }
+    }
+    if (!bound) return SQLITE_MISUSE;
+    const int rc = use.step();
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
   template <class T>
   T read_failed(std::string_view key, T def) const {
     log("prefs", "could not read ", printable(key), " from ", where_, ": ", sqlite3_errmsg(c_.db));
     return def;
   }
-  void write_failed(std::string_view key, const char* why) const {
-    log("prefs", "could not write ", printable(key), " to ", where_, ": ", why);
-  }
 
   // Statements are stepped from const reads: the handle is shared state, not the store's value.
   mutable connection c_;
   std::string where_;  // the file, for log lines
+  mutable bool read_only_ = false;
+  // Writes not committed yet, and whether every key was deleted before them.
+  mutable std::map<std::string, pending_value, std::less<>> pending_;
+  mutable bool cleared_ = false;
+  mutable bool waiting_ = false;    // a commit failed: retry on later operations
+  mutable bool lock_wait_ = false;  // ... because another connection holds the lock
+  mutable double last_try_ = 0;     // steady seconds of the last commit attempt
+  mutable std::string reason_;      // why the last commit failed
 };
 
 enum class open_outcome {
   ready,        // the store is open
-  bad_content,  // the file is there but is no readable store of ours: move it aside
+  bad_content,  // the file is there but damaged: move it aside
+  foreign,      // a readable database that is not a store of this layout: leave it alone
   unavailable,  // the file cannot be opened at all (folder, permissions, locks): leave it alone
 };
 
@@ -254,9 +419,39 @@ long long pragma_int(sqlite3* db, const char* sql, int& rc) {
   return std::strtoll(r.values[0][0].c_str(), nullptr, 10);
 }
 
+// How a file is opened: for reading and writing, or only read (through SQLite's read-only mode, or as
+// an immutable file when not even the lock files beside it can be made).
+enum class open_mode { read_write, read_only, immutable };
+
+// path as a URI file name: every byte outside the unreserved set and '/' percent-encoded.
+std::string uri_of(const std::string& path, open_mode mode) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out = "file:";
+  for (unsigned char ch : path) {
+    if (std::isalnum(ch) || ch == '/' || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
+      out += char(ch);
+    } else {
+      out += '%';
+      out += hex[ch >> 4];
+      out += hex[ch & 15];
+    }
+  }
+  return out + (mode == open_mode::immutable ? "?immutable=1" : "?mode=ro");
+}
+
+// The first line of a result that may hold several (the integrity check's), cut to a log line.
+std::string first_line(const std::string& text) {
+  std::string line = text.substr(0, text.find('\n'));
+  if (line.rfind("*** in database", 0) == 0 && text.find('\n') != std::string::npos) {
+    const std::string rest = text.substr(text.find('\n') + 1);
+    line = rest.substr(0, rest.find('\n'));
+  }
+  return printable(line);
+}
+
 // Opens path, checks it is a store of ours (or an empty database, which becomes one) and prepares the
 // statements. Nothing is written to a file that turns out not to be ours.
-open_attempt open_connection(const std::string& path) {
+open_attempt open_connection(const std::string& path, open_mode mode = open_mode::read_write) {
   open_attempt a;
   connection& c = a.conn;
   // SQLite takes a file of one byte for an empty database (and then drops the WAL beside it); no file shorter
@@ -271,7 +466,12 @@ open_attempt open_connection(const std::string& path) {
   // This SQLite takes names that begin with "file:" as URIs; a plain relative path must stay a path.
   std::string name = path;
   if (path != ":memory:" && path.rfind("file:", 0) == 0) name = "./" + path;
-  int rc = sqlite3_open_v2(name.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  if (mode != open_mode::read_write) {
+    name = uri_of(fs::absolute(path, ec).string(), mode);
+    flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+  }
+  int rc = sqlite3_open_v2(name.c_str(), &c.db, flags, nullptr);
   if (rc != SQLITE_OK) return failed(rc, c.db);
   sqlite3_extended_result_codes(c.db, 1);
   sqlite3_busy_timeout(c.db, k_busy_timeout_ms);
@@ -286,7 +486,9 @@ open_attempt open_connection(const std::string& path) {
   if (check.rc != SQLITE_OK) return failed(check.rc, c.db);
   if (check.values.empty() || check.values[0].empty() || check.values[0][0] != "ok") {
     a.outcome = open_outcome::bad_content;
-    a.reason = "damaged: " + (check.values.empty() || check.values[0].empty() ? "" : check.values[0][0]);
+    // The check reports up to a hundred problems, some over several lines: the log keeps the first.
+    a.reason = "damaged: " + (check.values.empty() || check.values[0].empty() ? "" : first_line(check.values[0][0]));
+    if (check.values.size() > 1) a.reason += " (and " + std::to_string(check.values.size() - 1) + " more problems)";
     return a;
   }
 
@@ -301,19 +503,28 @@ open_attempt open_connection(const std::string& path) {
   const bool ours = app_id == k_application_id && version == k_schema_version && schema.values.size() == 1 &&
                     schema.values[0] == std::vector<std::string>{"table", "prefs", "prefs", k_table_sql};
   if (!empty && !ours) {
-    a.outcome = open_outcome::bad_content;
-    a.reason = app_id == k_application_id ? "unknown store layout" : "not a preference store";
+    // A readable database of another program, or of a later version of this game: never ours to change.
+    a.outcome = open_outcome::foreign;
+    a.reason = app_id == k_application_id ? "a store layout of another version" : "another program's database";
+    return a;
+  }
+  const bool read_only = mode != open_mode::read_write;
+  if (read_only && empty) {
+    a.reason = "an empty database that may not be written";
     return a;
   }
 
-  // WAL must be chosen outside a transaction; an in-memory database answers "memory".
-  rows mode = query(c.db, "PRAGMA journal_mode=WAL");
-  if (mode.rc != SQLITE_OK) return failed(mode.rc, c.db);
-  const bool wal = !mode.values.empty() && !mode.values[0].empty() && mode.values[0][0] == "wal";
-  // WAL with NORMAL keeps every commit through a crash of the process (see the top of this file); where WAL is
-  // refused (a file system without shared memory) the rollback journal gets the stricter FULL.
-  rc = sqlite3_exec(c.db, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return failed(rc, c.db);
+  if (!read_only) {
+    // WAL must be chosen outside a transaction; an in-memory database answers "memory".
+    rows journal = query(c.db, "PRAGMA journal_mode=WAL");
+    if (journal.rc != SQLITE_OK) return failed(journal.rc, c.db);
+    const bool wal = !journal.values.empty() && !journal.values[0].empty() && journal.values[0][0] == "wal";
+    // WAL with NORMAL keeps every commit through a crash of the process (see the top of this file); where WAL
+    // is refused (a file system without shared memory) the rollback journal gets the stricter FULL.
+    rc = sqlite3_exec(c.db, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", nullptr, nullptr,
+                      nullptr);
+    if (rc != SQLITE_OK) return failed(rc, c.db);
+  }
 
   if (empty) {
     const std::string create = std::string("BEGIN IMMEDIATE; ") + k_table_sql + "; PRAGMA application_id=" +
@@ -338,8 +549,6 @@ open_attempt open_connection(const std::string& path) {
     if (rc != SQLITE_OK) return failed(rc, c.db);
   }
   sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  // SQLite quietly opens a file it may not write read-only: the values still show, the changes are lost.
-  if (sqlite3_db_readonly(c.db, "main") == 1) log("prefs", path, " is read-only: changes of this run will not be kept");
   a.outcome = open_outcome::ready;
   return a;
 }
@@ -384,13 +593,28 @@ std::unique_ptr<pref_store> memory_store() {
   open_attempt a = open_connection(":memory:");
   // Only a failed allocation gets here; a store without a connection then holds nothing and logs each write.
   if (a.outcome != open_outcome::ready) log("prefs", "could not open a memory store: ", a.reason);
-  return std::make_unique<sqlite_pref_store>(std::move(a.conn), "memory");
+  return std::make_unique<sqlite_pref_store>(std::move(a.conn), "memory", false);
+}
+
+// A store that opened; read-only ones (SQLite also opens a file it may not write that way) say once that
+// this run's progress cannot be saved.
+std::unique_ptr<pref_store> opened(open_attempt& a, const std::string& path, pref_open_state* state) {
+  const bool read_only = sqlite3_db_readonly(a.conn.db, "main") == 1;
+  if (read_only) log("prefs", path, " is read-only: stored progress is used, but progress of this run cannot be saved");
+  if (state) *state = read_only ? pref_open_state::read_only : pref_open_state::ready;
+  return std::make_unique<sqlite_pref_store>(std::move(a.conn), path, read_only);
 }
 
 }  // namespace
 
-std::unique_ptr<pref_store> open_pref_store(const std::string& path) {
-  if (path == ":memory:") return memory_store();
+std::unique_ptr<pref_store> open_pref_store(const std::string& path, pref_open_state* state) {
+  pref_open_state ignored;
+  if (!state) state = &ignored;
+  *state = pref_open_state::memory;
+  if (path == ":memory:") {
+    *state = pref_open_state::ready;
+    return memory_store();
+  }
   if (path.empty()) {
     log("prefs", "no store file given; using a memory store");
     return memory_store();
@@ -398,14 +622,30 @@ std::unique_ptr<pref_store> open_pref_store(const std::string& path) {
   std::error_code ec;
   const fs::path folder = fs::path(path).parent_path();
   if (!folder.empty()) fs::create_directories(folder, ec);
-  if (ec) {
+  if (ec && !fs::is_directory(folder)) {
     log("prefs", "cannot create the folder of ", path, " (", ec.message(), "); using a memory store");
     return memory_store();
   }
   open_attempt a = open_connection(path);
-  if (a.outcome == open_outcome::ready) return std::make_unique<sqlite_pref_store>(std::move(a.conn), path);
+  if (a.outcome == open_outcome::ready) return opened(a, path, state);
+  if (a.outcome == open_outcome::unavailable && exists(path) && !fs::is_directory(path, ec)) {
+    // A store in a folder that may not be written (no lock files beside it): read it as it is.
+    for (open_mode mode : {open_mode::read_only, open_mode::immutable}) {
+      open_attempt ro = open_connection(path, mode);
+      if (ro.outcome == open_outcome::ready) return opened(ro, path, state);
+      if (ro.outcome != open_outcome::unavailable) {
+        a = std::move(ro);
+        break;
+      }
+    }
+  }
   if (a.outcome == open_outcome::unavailable) {
     log("prefs", "cannot open ", path, " (", a.reason, "); using a memory store");
+    return memory_store();
+  }
+  if (a.outcome == open_outcome::foreign) {
+    log("prefs", path, " is not a preference store of this game (", a.reason, "); left untouched, using a memory store");
+    *state = pref_open_state::refused;
     return memory_store();
   }
 
@@ -425,7 +665,9 @@ std::unique_ptr<pref_store> open_pref_store(const std::string& path) {
     return memory_store();
   }
   log("prefs", path, " is not a readable store (", reason, "); moved it to ", moved, " and started a fresh one");
-  return std::make_unique<sqlite_pref_store>(std::move(fresh.conn), path);
+  auto store = opened(fresh, path, state);
+  *state = pref_open_state::replaced;
+  return store;
 }
 
 }  // namespace eng

@@ -7,7 +7,7 @@
 namespace {
 
 // A data cell as the consumers see it before typing: every quote at either end trimmed, then every
-// backslash removed (so a backslash before a quote at the end keeps that quote).
+// backslash removed. The quotes go first, so a backslash keeps no quote at an end ("a\" becomes a).
 std::string clean_cell(std::string_view piece) {
   const std::size_t b = piece.find_first_not_of(CSVReader::TRIM_CHARS);
   if (b == std::string_view::npos) return {};

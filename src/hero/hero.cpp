@@ -171,7 +171,8 @@ void hero::on_physics_step() {
 void hero::selfRight() {
   eng::rigid_body* rb = rigid.get();
   const eng::vec3 w = rb->angular_velocity();
-  // The look-ahead grows with the squared spin, as the righting of the original tuning does.
+  // The look-ahead grows with the squared spin: a fast-spinning hero rights itself toward where its up
+  // is turning, not where it points now, so the torque does not overshoot.
   const float angle = glm::dot(w, w) * 57.29578f * stability / stableSpeed;
   eng::vec3 predicted_up = owner()->up();
   if (glm::dot(w, w) > 0) predicted_up = eng::angle_axis(angle, w) * predicted_up;

@@ -195,10 +195,27 @@ TEST_F(exe, stage_numbers_outside_the_accepted_range_are_refused_everywhere) {
   EXPECT_NE(r.err.find("stage -2147483648 is outside -1000..1000"), std::string::npos) << r.err;
 }
 
+TEST_F(exe, another_programs_database_named_by_prefs_is_refused_and_left_untouched) {
+  const fs::path db = dir / "other.db";
+  ASSERT_EQ(std::system(("sqlite3 -version >/dev/null 2>&1 || exit 0; sqlite3 " + db.string() +
+                         " 'CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES (1, 2);'")
+                            .c_str()),
+            0);
+  if (!fs::exists(db)) GTEST_SKIP() << "no sqlite3 program to make a foreign database with";
+  const std::string before = read_all(db);
+  auto r = run("--headless --scene demo --prefs " + db.string(), "pref_set bestStage int 3\n");
+  EXPECT_EQ(r.status, 2);
+  ASSERT_EQ(r.out.size(), 1u);
+  EXPECT_NE(r.out[0].find("is not a preference store of this game"), std::string::npos) << r.out[0];
+  EXPECT_EQ(read_all(db), before);
+  for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().string().find("corrupt"), std::string::npos);
+}
+
 // Runs bumpdrive in the background, sends it `sig` after a second, and returns its exit status.
-int status_after_signal(const std::string& args, const char* sig, const std::string& feed = {}) {
-  const std::string cmd = "sh -c '" + feed + std::string(BD_BUMPDRIVE_EXE) + " " + args +
-                          " >/dev/null 2>&1 & p=$!; sleep 1; kill -" + sig + " $p; wait $p'";
+int status_after_signal(const std::string& args, const char* sig, const std::string& feed = {},
+                        const char* delay = "1") {
+  const std::string cmd = "sh -c '" + feed + std::string(BD_BUMPDRIVE_EXE) + " " + args + " >/dev/null 2>&1 & p=$!; sleep " +
+                          delay + "; kill -" + sig + " $p; wait $p'";
   const int raw = std::system(cmd.c_str());
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
@@ -213,8 +230,8 @@ TEST_F(exe, stop_signals_end_a_script_run_and_a_stage_run_with_the_store_closed)
   EXPECT_EQ(status_after_signal("--headless" + prefs + script, "INT"), 128 + SIGINT);
   // A script read from standard input that never ends: the signal ends the wait for its next line.
   EXPECT_EQ(status_after_signal("--headless" + prefs + " --script -", "TERM", "sleep 3 | "), 128 + SIGTERM);
-  // The autopilot takes far longer than a second over the last stage.
-  EXPECT_EQ(status_after_signal("--headless --autopilot --stage 50" + prefs, "TERM"), 128 + SIGTERM);
+  // The autopilot takes over a second to clear the first stage.
+  EXPECT_EQ(status_after_signal("--headless --autopilot --stage 1 --seed 1" + prefs, "TERM", {}, "0.5"), 128 + SIGTERM);
   auto r = run("--headless --scene demo" + prefs, "pref_get kept\n");
   EXPECT_EQ(r.out, (std::vector<std::string>{R"({"pref":"kept","value":5})"}));
 }

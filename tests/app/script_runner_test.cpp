@@ -244,6 +244,41 @@ TEST_F(script_runner, set_and_call_refuse_arguments_of_the_wrong_kind_or_number)
   EXPECT_EQ(probe->label, "a b");
 }
 
+// A store that keeps every write waiting, as one whose file another process holds or may not write.
+class stuck_store final : public eng::pref_store {
+ public:
+  std::int32_t get_int(std::string_view k, std::int32_t def) const override { return k == key ? value : def; }
+  void set_int(std::string_view k, std::int32_t v) override { key = k, value = v; }
+  std::string get_text(std::string_view, std::string_view def) const override { return std::string(def); }
+  void set_text(std::string_view k, std::string_view) override { key = k; }
+  bool has(std::string_view k) const override { return k == key; }
+  void delete_all() override { key.clear(); }
+  void remove(std::string_view) override {}
+  std::size_t pending_writes() const override { return 1; }
+  bool flush(double max_seconds, const std::function<bool()>&) override {
+    waited = max_seconds;
+    return false;
+  }
+  std::string pending_reason() const override { return "the file is read-only"; }
+  std::string key;
+  std::int32_t value = 0;
+  double waited = 0;
+};
+
+TEST_F(script_runner, a_store_write_that_cannot_reach_the_file_is_an_error) {
+  stuck_store stuck;
+  eng::set_prefs(&stuck);
+  auto r = run("pref_set bestStage int 20\npref_get bestStage\npref_set name text x\npref_clear\n");
+  eng::set_prefs(store.get());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_GT(stuck.waited, 0);
+  ASSERT_EQ(r.lines.size(), 4u);
+  EXPECT_EQ(r.lines[0], R"({"error":"could not save bestStage: the file is read-only","line":1})");
+  EXPECT_EQ(r.lines[1], R"({"pref":"bestStage","value":20})");  // the run reads what it wrote
+  EXPECT_EQ(r.lines[2], R"({"error":"could not save name: the file is read-only","line":3})");
+  EXPECT_EQ(r.lines[3], R"({"error":"could not save the cleared store: the file is read-only","line":4})");
+}
+
 TEST_F(script_runner, random_garbage_never_crashes) {
   std::mt19937 gen(1234);
   const char* tokens[] = {"frames",

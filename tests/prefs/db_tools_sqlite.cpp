@@ -28,4 +28,19 @@ bool run_sql(const std::string& path, const std::string& sql) {
   return ok;
 }
 
+write_lock::write_lock(const std::string& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+    held_ = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  db_ = db;
+}
+
+void write_lock::release() {
+  auto* db = static_cast<sqlite3*>(db_);
+  if (held_) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  held_ = false;
+  sqlite3_close_v2(db);
+  db_ = nullptr;
+}
+
 }  // namespace prefs_test

@@ -92,11 +92,15 @@ TEST_F(prefs_fixture, every_reported_write_survives_kill_9) {
   const rlimit limit{256 * 1024, 256 * 1024};
   if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
   s->set_text("big", std::string(1 << 20, 'x'));
-  // The failed write changed nothing, and later writes that fit still commit.
+  // The failed write is kept (read back, retried), and later writes that fit still commit.
   s->set_int("after", 2);
-  const bool ok = s->get_int("before", 0) == 1 && !s->has("big") && s->get_int("after", 0) == 2 &&
+  const bool kept = s->has("big") && s->get_text("big", "").size() == (1u << 20) && s->pending_writes() == 1;
+  const bool ok = kept && s->get_int("before", 0) == 1 && s->get_int("after", 0) == 2 &&
                   prefs_test::captured_lines().size() == 1;
-  std::_Exit(ok ? 0 : 1);
+  if (!ok) std::_Exit(1);
+  // Only what reached the file is there for the next run.
+  auto other = eng::open_pref_store(path);
+  std::_Exit(other->get_int("after", 0) == 2 && !other->has("big") ? 0 : 3);
 }
 
 TEST_F(prefs_fixture, a_failing_write_logs_one_line_and_the_store_carries_on) {

@@ -78,6 +78,10 @@ const bad_case k_bad_files[] = {
        bytes.replace(4096, 300, random_bytes(300, 2));
        write_file(p, bytes);
      }},
+};
+
+// Readable databases that are not a store of this layout: another program's, or a later version's.
+const bad_case k_foreign_files[] = {
     {"foreign_database",
      [](const std::string& p) {
        ASSERT_TRUE(prefs_test::run_sql(p, "CREATE TABLE scores (name TEXT, points INTEGER); "
@@ -118,6 +122,8 @@ TEST_P(bad_store_file, is_kept_aside_and_a_fresh_store_starts) {
   const std::string& line = lines().back();
   EXPECT_NE(line.find("[prefs]"), std::string::npos) << line;
   EXPECT_NE(line.find("is not a readable store"), std::string::npos) << line;
+  EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+  EXPECT_LT(line.size(), 400u) << line;
 
   const auto moved = moved_files(dir);
   const auto moved_wal = moved_files(dir, "-wal");
@@ -134,6 +140,45 @@ TEST_P(bad_store_file, is_kept_aside_and_a_fresh_store_starts) {
   EXPECT_FALSE(again->has("key0"));
   EXPECT_EQ(lines().size() - lines_before_open, 1u);
   EXPECT_EQ(prefs_test::integrity_check(path), "ok");
+}
+
+class foreign_store_file : public prefs_fixture, public testing::WithParamInterface<bad_case> {};
+INSTANTIATE_TEST_SUITE_P(prefs, foreign_store_file, testing::ValuesIn(k_foreign_files),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_P(foreign_store_file, is_left_untouched_and_a_memory_store_stands_in) {
+  GetParam().make(path);
+  const std::string bytes = read_file(path);
+  eng::pref_open_state state = eng::pref_open_state::ready;
+  {
+    auto s = eng::open_pref_store(path, &state);
+    EXPECT_EQ(s->get_int("bestStage", 1), 1);
+    s->set_int("bestStage", 4);
+    EXPECT_EQ(s->get_int("bestStage", 1), 4);
+  }
+  EXPECT_EQ(state, eng::pref_open_state::refused);
+  ASSERT_EQ(lines().size(), 1u);
+  EXPECT_NE(lines()[0].find("is not a preference store of this game"), std::string::npos) << lines()[0];
+  EXPECT_NE(lines()[0].find("left untouched"), std::string::npos) << lines()[0];
+  EXPECT_TRUE(moved_files(dir).empty());
+  EXPECT_EQ(read_file(path), bytes);
+  // Reading a WAL database leaves an empty WAL beside it at most.
+  EXPECT_TRUE(!fs::exists(path + "-wal") || fs::file_size(path + "-wal") == 0);
+}
+
+// A file with many broken pages: the integrity check finds dozens of problems, the log gives one line.
+TEST_F(prefs_fixture, a_badly_damaged_store_is_named_in_one_short_line) {
+  make_store(path);
+  std::string bytes = read_file(path);
+  for (std::size_t page = 1; page * 4096 + 4096 <= bytes.size(); ++page)
+    bytes.replace(page * 4096 + 8, 64, random_bytes(64, unsigned(page)));
+  write_file(path, bytes);
+  eng::pref_open_state state = eng::pref_open_state::ready;
+  auto s = eng::open_pref_store(path, &state);
+  EXPECT_EQ(state, eng::pref_open_state::replaced);
+  ASSERT_EQ(lines().size(), 1u);
+  EXPECT_EQ(lines()[0].find('\n'), std::string::npos) << lines()[0];
+  EXPECT_LT(lines()[0].size(), 400u) << lines()[0];
 }
 
 TEST_F(prefs_fixture, an_empty_file_becomes_a_store_quietly) {
