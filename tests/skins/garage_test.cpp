@@ -2,10 +2,12 @@
 // the models that scroll with the grid, and the garage button's notice.
 #include <gtest/gtest.h>
 
+#include "engine/render/camera.h"
 #include "src/camera/rotate.h"
 #include "src/data/localStr.h"
 #include "src/skins/garage_layers.h"
 #include "src/skins/skin.h"
+#include "src/skins/world_cover.h"
 #include "tests/skins/garage_fixture.h"
 
 using strings = std::vector<std::string>;
@@ -217,6 +219,32 @@ TEST_F(garage_without_a_model, a_skin_whose_model_is_missing_still_gets_its_card
   const int chosen = store->get_int("currentSkin", -1);
   item(1)->OnClick();
   EXPECT_EQ(store->get_int("currentSkin", -1), chosen);
+}
+
+}  // namespace
+
+namespace {
+
+class cover : public runtime_fixture {};
+
+TEST_F(cover, an_opaque_panel_switches_the_world_cameras_off_while_shown_and_keeps_those_over_the_ui) {
+  auto* world = rt.create("world_cam")->add_component<eng::camera>();
+  auto* over = rt.create("over_cam")->add_component<eng::camera>();
+  over->over_ui = true;
+  auto* off = rt.create("off_cam")->add_component<eng::camera>();
+  off->set_enabled(false);
+  eng::object* panel = rt.create("panel");
+  panel->set_active(false);
+  panel->add_component<world_cover>();
+
+  panel->set_active(true);
+  EXPECT_FALSE(world->enabled());
+  EXPECT_TRUE(over->enabled());
+  EXPECT_FALSE(off->enabled());
+  panel->set_active(false);
+  EXPECT_TRUE(world->enabled());
+  EXPECT_TRUE(over->enabled());
+  EXPECT_FALSE(off->enabled());  // one that was off before stays off
 }
 
 }  // namespace
