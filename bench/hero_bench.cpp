@@ -13,8 +13,8 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "src/autopilot/autopilot.h"
-#include "src/game/game.h"
 #include "src/autopilot/replay.h"
+#include "src/game/game.h"
 #include "tests/support/stage_session.h"
 
 namespace {

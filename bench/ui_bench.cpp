@@ -180,12 +180,15 @@ void text_raster_8x40(benchmark::State& state) {
   ss << in.rdbuf();
   const csv_table table = CSVReader::Parse(ss.str(), number_format{});
   std::vector<std::string> texts;
-  for (std::size_t r = 0; r < 8 && r < table.size(); ++r)
+  for (std::size_t r = 0; r < 8 && r < table.size(); ++r) {
+    int codes = 0;
     for (const auto& [code, cell] : table[r]) {
+      if (++codes > 40) break;  // 40 texts of each language, however long the table grows
       std::string x = cell.text();
       for (std::size_t p; (p = x.find("/n")) != std::string::npos;) x.replace(p, 2, "\n");
       texts.push_back("[" + std::to_string(r) + "] " + x);  // each text distinct from every other run's
     }
+  }
   std::vector<double> cold, warm;
   int run = 0;
   for (auto _ : state) {

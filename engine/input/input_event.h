@@ -13,8 +13,8 @@ struct input_event {
   enum class kind { pointer_down, pointer_move, pointer_up, back_key };
   kind type = kind::pointer_down;
   pointer_source source = pointer_source::touch;
-  int finger = 0;    // small finger id of a touch (see finger_slots); ignored for the mouse (left button)
-  vec2 position{0};  // screen pixels, origin top left; ignored for the back key
+  int finger = 0;       // small finger id of a touch (see finger_slots); ignored for the mouse (left button)
+  vec2 position{0};     // screen pixels, origin top left; ignored for the back key
   bool by_key = false;  // a mouse press made by a key that stands in for the button (never hits the UI)
   bool is_touch() const { return source == pointer_source::touch; }
 };

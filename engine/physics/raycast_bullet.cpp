@@ -88,26 +88,25 @@ struct ray_query final : btBroadphaseRayCallback {
       if (!b->in_world || !world.stale(*b)) continue;
       body(b, b->bt.get(), to_bt(object_pose(*b->obj) * b->principal));
       for (const collider_rec* m : b->members)
-        if (m->own && m->settings.trigger) test_at(m, m->shape.shape.get(), object_pose(*b->obj) * b->principal * m->offset);
+        if (m->own && m->settings.trigger)
+          test_at(m, m->shape.shape.get(), object_pose(*b->obj) * b->principal * m->offset);
     }
-    {
-      for (const collider_rec* c : world.ray_pending) {
-        if (!world.stale(*c) || !accepts(c)) continue;
-        if (c->ray_stamp != c->obj->world_stamp()) {
-          const vec3 scale = c->obj->lossy_scale();
-          c->ray_rescaled = scale != c->scale;
-          if (!c->ray_rescaled)
-            c->ray_frame = to_bt(shape_frame(c->settings.shape, c->obj->world_matrix(), scale, c->shape.inner));
-          c->ray_stamp = c->obj->world_stamp();
-        }
-        if (c->ray_rescaled) {  // a new size: a shape of its own for this ray
-          const vec3 scale = c->obj->lossy_scale();
-          const built_shape shape = build_shape(c->settings.shape, scale);
-          test_at(c, shape.shape.get(), shape_frame(c->settings.shape, c->obj->world_matrix(), scale, shape.inner));
-          continue;
-        }
-        test_in(c, c->shape.shape.get(), c->ray_frame);
+    for (const collider_rec* c : world.ray_pending) {
+      if (!world.stale(*c) || !accepts(c)) continue;
+      if (c->ray_stamp != c->obj->world_stamp()) {
+        const vec3 scale = c->obj->lossy_scale();
+        c->ray_rescaled = scale != c->scale;
+        if (!c->ray_rescaled)
+          c->ray_frame = to_bt(shape_frame(c->settings.shape, c->obj->world_matrix(), scale, c->shape.inner));
+        c->ray_stamp = c->obj->world_stamp();
       }
+      if (c->ray_rescaled) {  // a new size: a shape of its own for this ray
+        const vec3 scale = c->obj->lossy_scale();
+        const built_shape shape = build_shape(c->settings.shape, scale);
+        test_at(c, shape.shape.get(), shape_frame(c->settings.shape, c->obj->world_matrix(), scale, shape.inner));
+        continue;
+      }
+      test_in(c, c->shape.shape.get(), c->ray_frame);
     }
   }
 

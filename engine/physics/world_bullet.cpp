@@ -556,9 +556,7 @@ void physics_world::impl::release(const object* o, detail::watched& w) {
   watched.erase(o);
 }
 
-bool physics_world::impl::stale(const collider_rec& c) const {
-  return c.placed && c.obj->world_stamp() != c.stamp;
-}
+bool physics_world::impl::stale(const collider_rec& c) const { return c.placed && c.obj->world_stamp() != c.stamp; }
 
 bool physics_world::impl::stale(const body_rec& b) const {
   if (b.obj->world_stamp() != b.stamp) return true;

@@ -87,7 +87,8 @@ eng::routine tut_manager::tutorial() {
 }
 
 void tut_manager::visit(eng::field_visitor& v) {
-  v.prop("nowTut", [] { return nowTut; }, [](bool b) { nowTut = b; });
+  v.prop(
+      "nowTut", [] { return nowTut; }, [](bool b) { nowTut = b; });
   v("step", step);
   v("mouseDownStep", mouseDownStep);
   v.op("nextStep", [this] { nextStep(); });

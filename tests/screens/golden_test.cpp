@@ -23,8 +23,8 @@ class screens_golden : public ::testing::Test {
 
   // Takes the screenshot `name`.png after `steps` and compares it with the golden image.
   void expect_golden(const std::string& name, const std::string& steps) {
-    const std::string script = "pref_set tut0clear int 1\nframes 3\nset cam_root.active false\n" +
-                               steps + "frames 40\nscreenshot " + name + ".png\n";
+    const std::string script = "pref_set tut0clear int 1\nframes 3\nset cam_root.active false\n" + steps +
+                               "frames 40\nscreenshot " + name + ".png\n";
     const exe_result r = run_bumpdrive(dir, "--seed 5 --screen 360x640", script);
     ASSERT_EQ(r.status, 0) << r.err;
     int w = 0, h = 0, gw = 0, gh = 0;
