@@ -271,7 +271,6 @@ int run_app(const app_options& o, std::ostream& out) {
     // The offer wall shows by itself only in runs that launch as the player's do.
     eng::offerwall_provider::set_auto_connect(scene == "splash");
     const bool loaded = rt.load_scene_now(scene);
-    if (!loaded) eng::log("app", "starting with an empty scene");
 
     g_signal = 0;
     g_stop = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/render/png_write.h"
 #include "engine/render/renderer.h"
 #include "src/skins/skin_manager.h"
@@ -27,10 +28,11 @@ struct garage_session {
   stage_session scene{1};
   eng::runtime& rt = scene.rt();
   garage_session() {
+    // A player who has done the first stage's tutorial: the scene again with its mark stored.
+    eng::prefs().set_int("tut0clear", 1);
+    rt.load_scene_now("game");
     for (int i = 0; i < 3; ++i) rt.frame(k_frame);
     if (skin_manager::instance) skin_manager::instance->all();
-    // The first stage's tutorial may have hidden the main menu: the garage opens from it.
-    if (ui_manager::instance) ui_manager::instance->open("main");
     if (ui_manager::instance) ui_manager::instance->open("main/cars");
     for (int i = 0; i < 3; ++i) rt.frame(k_frame);
   }
@@ -75,10 +77,8 @@ void BM_garage_open(benchmark::State& state) {
 }
 BENCHMARK(BM_garage_open)->Unit(benchmark::kMicrosecond);
 
-// One frame of the open garage: the frame's logic (models turning, countdown, scroll follow) and its
-// drawing, 3D course behind, the panel, and the models over it.
-void BM_garage_frame_gl(benchmark::State& state) {
-  garage_session g;
+// Draws frames of the session and reports their times.
+void frames_gl(benchmark::State& state, garage_session& g) {
   eng::renderer& r = g.rt.service<eng::renderer>();
   if (!r.draw_offscreen(k_width, k_height)) {
     state.SkipWithError("no GL context here");
@@ -95,11 +95,26 @@ void BM_garage_frame_gl(benchmark::State& state) {
     ms.push_back(ms_since(t0));
   }
   report(state, ms);
-  state.counters["models"] = double(ui_cars::instance ? ui_cars::instance->ar_skinList.size() : 0);
   state.counters["draw_calls"] = r.stats().draw_calls;
   state.counters["lp_threads"] = lp_threads();
 }
+
+// One frame of the open garage: the frame's logic (models turning, countdown, scroll follow) and its
+// drawing, 3D course behind, the panel, and the models over it.
+void BM_garage_frame_gl(benchmark::State& state) {
+  garage_session g;
+  frames_gl(state, g);
+  state.counters["models"] = double(ui_cars::instance ? ui_cars::instance->ar_skinList.size() : 0);
+}
 BENCHMARK(BM_garage_frame_gl)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The same main menu with the garage closed again: what the garage adds to a frame.
+void BM_main_menu_frame_gl(benchmark::State& state) {
+  garage_session g;
+  if (eng::object* panel = g.panel()) panel->set_active(false);
+  frames_gl(state, g);
+}
+BENCHMARK(BM_main_menu_frame_gl)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace
 

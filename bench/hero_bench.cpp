@@ -1,7 +1,7 @@
 // The headless game playing stage 50: CPU time per 1/60 s frame of logic and physics together.
 //   stage50_autopilot: the autopilot drives (its sight and plans are counted in the frame).
 //   stage50_replayed:  the same presses played back from a recording: the game alone.
-// The median frame time is reported as the counter median_ms (the mean is the benchmark's own time).
+// Frame times are reported as the counters median_ms, mean_ms and p99_ms (CPU time of the process).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,8 +13,8 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "src/autopilot/autopilot.h"
-#include "src/game/game.h"
 #include "src/autopilot/replay.h"
+#include "src/game/game.h"
 #include "tests/support/stage_session.h"
 
 namespace {
@@ -79,16 +79,20 @@ void run_frames(benchmark::State& state, const std::optional<replay_log>& presse
     frames.push_back(cpu_ms() - t0);
   }
   if (!frames.empty()) {
-    std::nth_element(frames.begin(), frames.begin() + std::ptrdiff_t(frames.size() / 2), frames.end());
+    double sum = 0;
+    for (double f : frames) sum += f;
+    std::sort(frames.begin(), frames.end());
     state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["mean_ms"] = sum / double(frames.size());
+    state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
   }
 }
 
 void stage50_autopilot(benchmark::State& state) { run_frames(state, std::nullopt); }
 void stage50_replayed(benchmark::State& state) { run_frames(state, recorded()); }
 
-BENCHMARK(stage50_autopilot)->Unit(benchmark::kMillisecond)->Iterations(3000);
-BENCHMARK(stage50_replayed)->Unit(benchmark::kMillisecond)->Iterations(3000);
+BENCHMARK(stage50_autopilot)->Unit(benchmark::kMillisecond)->Iterations(5000);
+BENCHMARK(stage50_replayed)->Unit(benchmark::kMillisecond)->Iterations(20000);
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 // Drawing the game scene: stage 50 played by the autopilot (tutorial off, the hero driving), one
 // 720x1280 frame drawn through the GL backend after each 1/60 s game frame (headless: llvmpipe on the
 // offscreen context; LP_NUM_THREADS sets its threads). Wall time of the draw alone, median and p99.
-// The variants switch the picture's features off one at a time, to see what each costs.
+// The variants switch the picture's features off one at a time, to see what each costs; msaa_4 puts
+// four-sample multisampling in place of the edge-smoothing pass. BD_RS=abcde (digits 0/1: smoothing
+// pass, soft shadows, shadows, sky and fog, multisampling) and SHADOWMAP=N set any other mix.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -49,7 +51,7 @@ enum variant { all_on, no_aa, msaa_4, no_soft_shadows, no_shadows, no_sky_fog, a
 void apply(variant v, eng::render_settings& s) {
   s = eng::render_settings{};
   if (const char* m = std::getenv("SHADOWMAP")) s.shadow_map_size = std::atoi(m);
-  if (const char* m = std::getenv("BD_RS")) {  // exploration: five 0/1 digits post, soft, shadows, sky, msaa
+  if (const char* m = std::getenv("BD_RS")) {
     const std::string f = m;
     if (f.size() >= 5) {
       s.post_aa = f[0] == '1';
@@ -61,15 +63,24 @@ void apply(variant v, eng::render_settings& s) {
     }
   }
   switch (v) {
-    case all_on: break;
-    case no_aa: s.post_aa = false; break;
+    case all_on:
+      break;
+    case no_aa:
+      s.post_aa = false;
+      break;
     case msaa_4:
       s.post_aa = false;
       s.msaa_samples = 4;
       break;
-    case no_soft_shadows: s.soft_shadows = false; break;
-    case no_shadows: s.shadows = false; break;
-    case no_sky_fog: s.sky_and_fog = false; break;
+    case no_soft_shadows:
+      s.soft_shadows = false;
+      break;
+    case no_shadows:
+      s.shadows = false;
+      break;
+    case no_sky_fog:
+      s.sky_and_fog = false;
+      break;
     case all_off:
       s.post_aa = false;
       s.soft_shadows = false;

@@ -14,7 +14,7 @@ fi
 
 echo "run: no display found (DISPLAY and WAYLAND_DISPLAY are unset): playing stage 1 headless with the autopilot"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy
-seed=${BD_SEED:-1}
+seed=${BD_SEED:-3}
 "$exe" --headless --stage 1 --autopilot --seed "$seed" 2>/dev/null
 shots=${BD_SCREENSHOT_DIR:-$build/screenshots}
 mkdir -p "$shots"

@@ -62,6 +62,8 @@ class input_system final : public system {
   bool pointer_is_touch() const { return pointer_touch_; }
   // The back key went down during this frame.
   bool back_pressed() const { return back_; }
+  // The back-key press of this frame was acted on: back_pressed() reads false for the rest of it.
+  void consume_back_press() { back_ = false; }
 
   // Size of the screen that pointer positions refer to, pixels.
   vec2 screen_size() const { return screen_; }

@@ -79,7 +79,7 @@ void physics_world::impl::settle_approach(const collider_rec* a, const collider_
   if (mover->settings.bounciness > 0 || piece->settings.bounciness > 0) return;
   vec3 n(0);
   for (const contact_point& p : contacts) n += p.normal;  // from b toward a
-  if (!a_moves) n = -n;                                  // now out of the piece, toward the mover
+  if (!a_moves) n = -n;                                   // now out of the piece, toward the mover
   const float len = glm::length(n);
   if (!(len > 0)) return;
   n /= len;

@@ -55,8 +55,8 @@ bool flatten(btManifoldPoint& cp, const btCollisionObjectWrapper* box_w, bool bo
   const btVector3 on_box = box_is_b ? cp.m_positionWorldOnB : cp.m_positionWorldOnA;
   const btVector3 on_body = box_is_b ? cp.m_positionWorldOnA : cp.m_positionWorldOnB;
   if (n.dot(top_n) >= btScalar(0.9999) || n.dot(top_n) <= 0) return false;  // on the face already, or a side
-  if ((on_box - top_point).dot(top_n) < -flat_step) return false;             // below the rim: a side hit
-  const btScalar depth = (on_body - top_point).dot(top_n);                     // negative: below the top
+  if ((on_box - top_point).dot(top_n) < -flat_step) return false;           // below the rim: a side hit
+  const btScalar depth = (on_body - top_point).dot(top_n);                  // negative: below the top
   if (depth < -flat_step) return false;
 
   const btVector3 on_face = on_body - top_n * depth;
@@ -74,8 +74,8 @@ bool flatten(btManifoldPoint& cp, const btCollisionObjectWrapper* box_w, bool bo
   return true;
 }
 
-bool on_contact_added(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper* b,
-                      int, int) {
+bool on_contact_added(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                      const btCollisionObjectWrapper* b, int, int) {
   if (static_box(b) && dynamic_body(a)) return flatten(cp, b, true);
   if (static_box(a) && dynamic_body(b)) return flatten(cp, a, false);
   return false;

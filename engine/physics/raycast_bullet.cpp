@@ -71,33 +71,56 @@ struct ray_query final : btBroadphaseRayCallback {
       const built_shape shape = build_shape(s.shape, scale);
       test_at(c, shape.shape.get(), shape_frame(s.shape, c->obj->world_matrix(), scale, shape.inner));
     }
-    for (const object* obj : world.moved) {
-      auto it = world.watched.find(obj);
-      if (it == world.watched.end()) continue;
-      if (const body_rec* b = it->second.body; b && b->in_world && world.stale(*b)) {
-        body(b, b->bt.get(), to_bt(object_pose(*b->obj) * b->principal));
-        for (const collider_rec* m : b->members)
-          if (m->own && m->settings.trigger) test_at(m, m->shape.shape.get(), object_pose(*b->obj) * b->principal * m->offset);
+    // What moved since the last step: the lists are made once for all the rays until more moves.
+    if (world.ray_pending_of != world.moved.size()) {
+      world.ray_pending.clear();
+      world.ray_pending_bodies.clear();
+      for (const object* obj : world.moved) {
+        auto it = world.watched.find(obj);
+        if (it == world.watched.end()) continue;
+        if (it->second.body) world.ray_pending_bodies.push_back(it->second.body);
+        for (const collider_rec* c : it->second.colliders)
+          if (!c->body) world.ray_pending.push_back(c);
       }
-      for (const collider_rec* c : it->second.colliders) {
-        if (c->body || !world.stale(*c)) continue;
+      world.ray_pending_of = world.moved.size();
+    }
+    for (const body_rec* b : world.ray_pending_bodies) {
+      if (!b->in_world || !world.stale(*b)) continue;
+      body(b, b->bt.get(), to_bt(object_pose(*b->obj) * b->principal));
+      for (const collider_rec* m : b->members)
+        if (m->own && m->settings.trigger)
+          test_at(m, m->shape.shape.get(), object_pose(*b->obj) * b->principal * m->offset);
+    }
+    for (const collider_rec* c : world.ray_pending) {
+      if (!world.stale(*c) || !accepts(c)) continue;
+      if (c->ray_stamp != c->obj->world_stamp()) {
         const vec3 scale = c->obj->lossy_scale();
-        if (scale == c->scale) {
-          test_at(c, c->shape.shape.get(), shape_frame(c->settings.shape, c->obj->world_matrix(), scale, c->shape.inner));
-        } else {
-          const built_shape shape = build_shape(c->settings.shape, scale);
-          test_at(c, shape.shape.get(), shape_frame(c->settings.shape, c->obj->world_matrix(), scale, shape.inner));
-        }
+        c->ray_rescaled = scale != c->scale;
+        if (!c->ray_rescaled)
+          c->ray_frame = to_bt(shape_frame(c->settings.shape, c->obj->world_matrix(), scale, c->shape.inner));
+        c->ray_stamp = c->obj->world_stamp();
       }
+      if (c->ray_rescaled) {  // a new size: a shape of its own for this ray
+        const vec3 scale = c->obj->lossy_scale();
+        const built_shape shape = build_shape(c->settings.shape, scale);
+        test_at(c, shape.shape.get(), shape_frame(c->settings.shape, c->obj->world_matrix(), scale, shape.inner));
+        continue;
+      }
+      test_in(c, c->shape.shape.get(), c->ray_frame);
     }
   }
 
-  void test_at(const collider_rec* c, const btCollisionShape* s, const pose& p) {
+  void test_at(const collider_rec* c, const btCollisionShape* s, const pose& p) { test_in(c, s, to_bt(p)); }
+  void test_in(const collider_rec* c, const btCollisionShape* s, const btTransform& t) {
     if (!s) return;
+    if (s->getShapeType() == BOX_SHAPE_PROXYTYPE || s->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+      test(c, nullptr, s, t);  // exact tests of our own, no Bullet object needed
+      return;
+    }
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btCollisionShape*>(s));
-    probe.setWorldTransform(to_bt(p));
-    test(c, &probe, s, probe.getWorldTransform());
+    probe.setWorldTransform(t);
+    test(c, &probe, s, t);
   }
 
   void test(const collider_rec* c, const btCollisionObject* o, const btCollisionShape* s, const btTransform& t) {

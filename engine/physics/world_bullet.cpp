@@ -90,6 +90,9 @@ physics_world::impl::impl() {
   // Static colliders are sleeping objects: their bounds are refreshed only when they move.
   world.setForceUpdateAllAabbs(false);
   world.getPairCache()->setOverlapFilterCallback(&filter);
+  // Pieces moved by tweens every frame: one tree-against-tree pass per step finds their new pairs,
+  // instead of a pass for each piece as it moves.
+  broadphase.m_deferedcollide = true;
 }
 
 physics_world::impl::~impl() {
@@ -275,6 +278,7 @@ void physics_world::impl::place(collider_rec& c) {
   c.settings = settings_of(*c.comp);
   c.stamp = c.obj->world_stamp();
   c.placed = true;
+  c.parent_seen = c.obj->parent();
   watch(c);
   if (c.body) {
     c.body->members.push_back(&c);
@@ -512,6 +516,7 @@ void physics_world::impl::placement_changed(object& o) {
 }
 
 void physics_world::impl::watch(collider_rec& c) {
+  ray_pending_of = SIZE_MAX;
   if (c.watched) return;
   c.watched = true;
   detail::watched& w = watched[c.obj];
@@ -520,6 +525,7 @@ void physics_world::impl::watch(collider_rec& c) {
 }
 
 void physics_world::impl::unwatch(collider_rec& c) {
+  ray_pending_of = SIZE_MAX;
   if (!c.watched) return;
   c.watched = false;
   auto it = watched.find(c.obj);
@@ -529,12 +535,14 @@ void physics_world::impl::unwatch(collider_rec& c) {
 }
 
 void physics_world::impl::watch(body_rec& b) {
+  ray_pending_of = SIZE_MAX;
   detail::watched& w = watched[b.obj];
   w.body = &b;
   b.obj->set_watcher(this);
 }
 
 void physics_world::impl::unwatch(body_rec& b) {
+  ray_pending_of = SIZE_MAX;
   auto it = watched.find(b.obj);
   if (it == watched.end() || it->second.body != &b) return;
   it->second.body = nullptr;
@@ -548,9 +556,7 @@ void physics_world::impl::release(const object* o, detail::watched& w) {
   watched.erase(o);
 }
 
-bool physics_world::impl::stale(const collider_rec& c) const {
-  return c.placed && c.obj->world_stamp() != c.stamp;
-}
+bool physics_world::impl::stale(const collider_rec& c) const { return c.placed && c.obj->world_stamp() != c.stamp; }
 
 bool physics_world::impl::stale(const body_rec& b) const {
   if (b.obj->world_stamp() != b.stamp) return true;
@@ -569,6 +575,7 @@ void physics_world::impl::sync_moves() {
   };
   const std::vector<const object*> list = std::move(moved);
   moved.clear();
+  ray_pending_of = SIZE_MAX;
   for (const object* o : list) {
     auto it = watched.find(o);
     if (it == watched.end()) continue;
@@ -586,7 +593,7 @@ void physics_world::impl::sync_moves() {
   for (collider_rec* cp : statics_moved) {
     collider_rec& c = *cp;
     if (!c.placed || c.body) continue;
-    if (body_for(c.obj)) {  // moved under a body
+    if (c.obj->parent() != c.parent_seen && body_for(c.obj)) {  // moved under a body
       unplace(c);
       enqueue(c);
       continue;
@@ -609,7 +616,7 @@ void physics_world::impl::sync_moves() {
       const std::uint64_t st = m->obj->world_stamp();
       if (st == m->stamp) continue;
       m->stamp = st;
-      if (body_for(m->obj) != &b) {
+      if (m->obj->parent() != m->parent_seen && body_for(m->obj) != &b) {
         unplace(*m);
         enqueue(*m);
         continue;

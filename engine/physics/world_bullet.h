@@ -50,12 +50,18 @@ struct body_settings {
 struct collider_rec {
   collider* comp = nullptr;
   object* obj = nullptr;
-  std::uint32_t id = 0;      // new at every registration, so that re-enabling makes new contact pairs
-  std::size_t slot = 0;      // index in impl::colliders
-  body_rec* body = nullptr;  // the body it is part of; null: static
-  bool placed = false;       // its Bullet presence exists
-  bool queued = false;       // waits to be (re)placed
-  bool watched = false;      // listed in impl::watched under its object
+  std::uint32_t id = 0;                 // new at every registration, so that re-enabling makes new contact pairs
+  std::size_t slot = 0;                 // index in impl::colliders
+  body_rec* body = nullptr;             // the body it is part of; null: static
+  bool placed = false;                  // its Bullet presence exists
+  bool queued = false;                  // waits to be (re)placed
+  bool watched = false;                 // listed in impl::watched under its object
+  const object* parent_seen = nullptr;  // its object's parent when placed: moving elsewhere may change its body
+  // Where rays test a static collider whose object moved since the last step, and the object's stamp
+  // that placement was computed for (rays between two steps share it).
+  mutable std::uint64_t ray_stamp = 0;
+  mutable btTransform ray_frame;
+  mutable bool ray_rescaled = false;  // its object's scale changed too
   collider_settings settings;
   vec3 scale{1};            // signed scale its shape was built with
   mat4 frame{1};            // its object's matrix in the body frame (a body's member)
@@ -135,10 +141,14 @@ struct physics_world::impl final : placement_watcher {
   std::vector<std::unique_ptr<detail::collider_rec>> colliders;
   std::vector<std::unique_ptr<detail::body_rec>> bodies;
   std::unordered_map<const object*, detail::body_rec*> body_at;  // lookups only, never walked
-  std::unordered_map<const object*, detail::watched> watched;     // lookups only, never walked
+  std::unordered_map<const object*, detail::watched> watched;    // lookups only, never walked
   std::vector<const object*> moved;  // watched objects moved since the last sync, in the order they moved
-  std::vector<detail::collider_rec*> queue;                      // colliders to (re)place
-  std::vector<detail::body_rec*> body_queue;                     // bodies to rebuild
+  // Static colliders moved since the last step, for rays (rebuilt when `moved` grows).
+  mutable std::vector<const detail::collider_rec*> ray_pending;
+  mutable std::vector<const detail::body_rec*> ray_pending_bodies;
+  mutable std::size_t ray_pending_of = SIZE_MAX;  // size of `moved` ray_pending was made from
+  std::vector<detail::collider_rec*> queue;       // colliders to (re)place
+  std::vector<detail::body_rec*> body_queue;      // bodies to rebuild
   std::uint32_t next_id = 1;
   std::size_t check_cursor = 0;         // next collider whose fields the settings check compares
   int static_inserts = 0;               // static colliders added to Bullet since its trees were last rebuilt

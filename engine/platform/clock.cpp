@@ -38,15 +38,16 @@ std::int64_t local_ticks_of(std::chrono::system_clock::time_point utc) {
   std::tm tm{};
   if (!localtime_r(&secs, &tm)) return unix_epoch_ticks + utc_ticks;
   // The broken-down local time names the local day and second exactly, whatever the zone's rules.
-  const std::int64_t days = days_from_civil(std::int64_t(tm.tm_year) + 1900, unsigned(tm.tm_mon + 1), unsigned(tm.tm_mday));
+  const std::int64_t days =
+      days_from_civil(std::int64_t(tm.tm_year) + 1900, unsigned(tm.tm_mon + 1), unsigned(tm.tm_mday));
   const std::int64_t local_secs = days * 86400 + tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
   return unix_epoch_ticks + local_secs * ticks_per_second + frac;
 }
 
 std::int64_t now_local_ticks() {
   const auto base = g_fixed ? *g_fixed : std::chrono::system_clock::now();
-  const auto shift = std::chrono::duration_cast<std::chrono::system_clock::duration>(
-      std::chrono::duration<double>(g_offset));
+  const auto shift =
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(g_offset));
   return local_ticks_of(base + shift);
 }
 
@@ -83,8 +84,9 @@ void clock_service::on_destroy() {
 }
 
 void clock_service::visit(field_visitor& v) {
-  v.prop("offset_seconds", [] { return wall_clock::offset_seconds(); },
-         [](double s) { wall_clock::set_offset_seconds(s); });
+  v.prop(
+      "offset_seconds", [] { return wall_clock::offset_seconds(); },
+      [](double s) { wall_clock::set_offset_seconds(s); });
   v.prop("now", [] { return wall_clock::format_local(wall_clock::now_local_ticks()); });
   v.prop("now_ticks", [] { return std::to_string(wall_clock::now_local_ticks()); });
   v.op("advance", [](double s) { wall_clock::set_offset_seconds(wall_clock::offset_seconds() + s); });

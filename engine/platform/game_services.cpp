@@ -103,6 +103,10 @@ void game_services::unlock_from(const board_setting& b, std::int64_t value) {
 }
 
 void game_services::open_page(std::string p) {
+  ++show_requests;
+  // Signed out with no sign-in under way there is nothing to show: the page stays closed, so that
+  // the game's own message (no network) is what the player sees.
+  if (!signed_in && !signing_in) return;
   page = std::move(p);
   refresh_rows();
   native_screens::get().open(this);
@@ -247,6 +251,7 @@ void game_services::visit(field_visitor& v) {
   v("page", page);
   v("page_rows", page_rows);
   v("reports", reports);
+  v("show_requests", show_requests);
   v("dropped", dropped);
   v.op("close_page", [this] { close_page(); });
   v.op("sign_out", [this] { signed_in = false; });

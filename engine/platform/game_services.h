@@ -2,7 +2,8 @@
 // The local game-services client: signs in to a local player profile (a little after it is asked,
 // and only with a network), keeps every score report in its own database beside the preference
 // store, unlocks its achievements from the reports, and shows its own screens: one board (best
-// first, the player's row marked), the list of boards, and the achievements.
+// first, the player's row marked), the list of boards, and the achievements. Asked to show one while
+// signed out with no sign-in under way, it shows nothing.
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ class game_services : public component, public game_services_client, public nati
   std::string page;                    // "" (none), "board:NAME", "boards" or "achievements"
   std::vector<std::string> page_rows;  // the rows of the page on screen, "rank|name|value" or "title|state"
   int reports = 0, dropped = 0;        // reports stored, reports dropped (signed out, unknown board)
+  int show_requests = 0;               // boards, lists and achievements asked for
 
   bool package_initialised() override { return package_started; }
   void initialise_package() override;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <span>
 #include <glm/gtc/type_ptr.hpp>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -125,11 +125,11 @@ class gl_backend final : public render_backend {
   std::array<bool, 16> mesh_tried_{};
   std::string header_;
   program shadow_, particle_, overlay_, sky_, post_;
-  GLuint empty_vao_ = 0;                                 // for the full-screen triangles
+  GLuint empty_vao_ = 0;                                    // for the full-screen triangles
   GLuint scene_fbo_ = 0, scene_tex_ = 0, scene_depth_ = 0;  // the picture before edge smoothing
   GLuint ms_fbo_ = 0, ms_color_ = 0, ms_depth_ = 0;         // the multisampled picture
   int scene_w_ = 0, scene_h_ = 0, ms_w_ = 0, ms_h_ = 0, ms_samples_ = 0;
-  GLuint target_ = 0;  // where the 3D passes of the current frame draw
+  GLuint target_ = 0;                                   // where the 3D passes of the current frame draw
   std::array<gpu_mesh, 2 * mesh_kind_count> meshes_{};  // plain meshes, then the fine ones
   GLuint instance_vbo_ = 0;
   GLuint particle_vao_ = 0, particle_quad_ = 0, particle_vbo_ = 0;

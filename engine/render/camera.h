@@ -36,7 +36,7 @@ class camera : public component {
   // Draws after the 2D overlay (the UI), so the objects of its layers show over it (the garage's
   // turning models); give it clear_flags depth and a culling mask of its own layer.
   bool over_ui = false;
-  bool sky = false;     // clearing the colour draws a gradient sky from `background`, with fog into it
+  bool sky = false;  // clearing the colour draws a gradient sky from `background`, with fog into it
 
   void visit(field_visitor& v) override;
   void on_enable() override;

@@ -233,8 +233,9 @@ void frame_builder::add_pass(const render_world& world, const camera& cam, const
     key.mesh = m->mesh;
     if (mat) {
       inst.albedo = to_vec4(mat->albedo);
-      inst.emission = vec4(mat->emission.r, mat->emission.g, mat->emission.b,
-                           mat->unlit ? -1.0f - std::max(0.0f, mat->edge_fade) : std::clamp(mat->shininess, 0.0f, 1.0f));
+      inst.emission =
+          vec4(mat->emission.r, mat->emission.g, mat->emission.b,
+               mat->unlit ? -1.0f - std::max(0.0f, mat->edge_fade) : std::clamp(mat->shininess, 0.0f, 1.0f));
       key.texture = mat->texture_id();
       if (mat->side.a > 0) inst.side = vec4(mat->side.r, mat->side.g, mat->side.b, 1);
     }

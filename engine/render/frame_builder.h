@@ -16,17 +16,17 @@ struct render_settings {
   float shadow_distance = 45;        // shadows fall this far in front of the camera, units
   int shadow_map_size = 1024;        // pixels along each side of the shadow map
   int max_directional_lights = 4;
-  int max_point_lights = 8;  // the nearest to the first camera are used
-  bool shadows = true;       // the sun's shadow map (off: every camera draws without it)
-  bool soft_shadows = true;  // filtered shadow lookups (off: one lookup, hardware-filtered)
-  bool post_aa = true;       // an edge-smoothing pass over the finished 3D picture
-  int msaa_samples = 0;      // samples per pixel of a multisampled target (0 or 1: none)
-  bool sky_and_fog = true;   // the gradient sky and fog of cameras that ask for them
-  float sky_top_lift = 0.35f;       // the zenith: the background this far toward white
-  float sky_below = 0.45f;          // straight down: the background times this (the void reads darker)
+  int max_point_lights = 8;            // the nearest to the first camera are used
+  bool shadows = true;                 // the sun's shadow map (off: every camera draws without it)
+  bool soft_shadows = true;            // filtered shadow lookups (off: one lookup, hardware-filtered)
+  bool post_aa = true;                 // an edge-smoothing pass over the finished 3D picture
+  int msaa_samples = 0;                // samples per pixel of a multisampled target (0 or 1: none)
+  bool sky_and_fog = true;             // the gradient sky and fog of cameras that ask for them
+  float sky_top_lift = 0.35f;          // the zenith: the background this far toward white
+  float sky_below = 0.45f;             // straight down: the background times this (the void reads darker)
   float fog_start = 30, fog_end = 80;  // fog begins and is thickest at these depths in front of the eye, units
   float fog_most = 0.85f;              // the thickest fog, 0..1
-  float shadow_fill = 0.3f;  // share of the sun left in shadows, tinted by the camera's background
+  float shadow_fill = 0.3f;            // share of the sun left in shadows, tinted by the camera's background
 };
 
 // The sky of a camera with this background colour.

@@ -7,8 +7,8 @@ namespace eng {
 
 vec3 lit_color(const material& m, vec3 normal, vec3 to_eye, vec3 where, const render_frame& f) {
   const vec3 n = glm::normalize(normal);
-  const vec3 albedo = m.side.a > 0 && n.y < 0.7f ? vec3(m.side.r, m.side.g, m.side.b)
-                                                 : vec3(m.albedo.r, m.albedo.g, m.albedo.b);
+  const vec3 albedo =
+      m.side.a > 0 && n.y < 0.7f ? vec3(m.side.r, m.side.g, m.side.b) : vec3(m.albedo.r, m.albedo.g, m.albedo.b);
   const vec3 glow(m.emission.r, m.emission.g, m.emission.b);
   if (m.unlit) return glm::clamp(albedo + glow, 0.0f, 1.0f);
   const vec3 v = glm::normalize(to_eye);

@@ -22,15 +22,15 @@ namespace eng::gl_shaders {
 
 // The sky behind the course and the colour distant surfaces fade into: the camera's background at the
 // horizon, lighter toward the zenith, darker below the horizon down to the void under the course.
-#define BD_SKY_GLSL                                                        \
-  "uniform vec3 u_sky_top;\n"                                              \
-  "uniform vec3 u_sky_horizon;\n"                                          \
-  "uniform vec3 u_sky_void;\n"                                             \
-  "vec3 sky_color(vec3 d) {\n"                                             \
-  "  float y = d.y / max(length(d), 1e-6);\n"                              \
-  "  vec3 up = mix(u_sky_horizon, u_sky_top, clamp(y, 0.0, 1.0));\n"       \
+#define BD_SKY_GLSL                                                           \
+  "uniform vec3 u_sky_top;\n"                                                 \
+  "uniform vec3 u_sky_horizon;\n"                                             \
+  "uniform vec3 u_sky_void;\n"                                                \
+  "vec3 sky_color(vec3 d) {\n"                                                \
+  "  float y = d.y / max(length(d), 1e-6);\n"                                 \
+  "  vec3 up = mix(u_sky_horizon, u_sky_top, clamp(y, 0.0, 1.0));\n"          \
   "  vec3 down = mix(u_sky_horizon, u_sky_void, smoothstep(0.0, 0.9, -y));\n" \
-  "  return y >= 0.0 ? up : down;\n"                                       \
+  "  return y >= 0.0 ? up : down;\n"                                          \
   "}\n"
 
 // Lighting is worked out per vertex (the faces of the course's boxes are flat, so this equals per-pixel
@@ -196,10 +196,9 @@ const char* const sky_vertex =
     "  gl_Position = vec4(p, 1.0, 1.0);\n"
     "}\n";
 
-const char* const sky_fragment =
-    "in vec3 v_view;\n" BD_SKY_GLSL
-    "out vec4 o_color;\n"
-    "void main() { o_color = vec4(sky_color(v_view), 1.0); }\n";
+const char* const sky_fragment = "in vec3 v_view;\n" BD_SKY_GLSL
+                                 "out vec4 o_color;\n"
+                                 "void main() { o_color = vec4(sky_color(v_view), 1.0); }\n";
 
 // Edge smoothing over the finished picture, kept to three unfiltered lookups a pixel for software
 // rasterisers (a filtered lookup costs them about three).

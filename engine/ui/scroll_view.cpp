@@ -116,6 +116,15 @@ void scroll_view::end_drag(const pointer_event& e, vec2 v) {
   if (!vertical) velocity_.y = 0;
 }
 
+void scroll_view::on_create() {
+  // The content hangs from the viewport's top left, starts there, and grows from there when it fits
+  // its children.
+  if (content) {
+    content->pivot = vec2(0);
+    set_content_position(vec2(0));
+  }
+}
+
 void scroll_view::on_frame() {
   if (dragging_ || !content || !runtime::current()) return;
   const float dt = rt().time().unscaled_delta;

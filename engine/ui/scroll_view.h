@@ -1,7 +1,8 @@
 #pragma once
 // A scrolling viewport: its own rectangle shows (and clips to) part of a content rectangle that a
 // drag moves, horizontally or vertically, with inertia after release and elastic edges that pull the
-// content back into place. The content is a child rectangle anchored at the viewport's top left.
+// content back into place. The content is a child rectangle hanging from the viewport's top left
+// (its anchors and pivot are put there, and it is scrolled to its start, when the view is created).
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/pointer_target.h"
@@ -36,6 +37,7 @@ class scroll_view : public component, public drag_target {
   void drag(const pointer_event& e) override;
   void end_drag(const pointer_event& e, vec2 velocity) override;
 
+  void on_create() override;
   void on_frame() override;
   void visit(field_visitor& v) override;
 

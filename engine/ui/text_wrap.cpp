@@ -98,7 +98,6 @@ bool breaks_around(char32_t cp) {
          (cp >= 0x3000 && cp <= 0x30FF) ||  // CJK punctuation, Hiragana, Katakana
          (cp >= 0x3400 && cp <= 0x4DBF) ||  // CJK extension A
          (cp >= 0x4E00 && cp <= 0x9FFF) ||  // CJK ideographs
-         (cp >= 0xAC00 && cp <= 0xD7AF) ||  // Hangul syllables
          (cp >= 0xF900 && cp <= 0xFAFF) ||  // CJK compatibility ideographs
          (cp >= 0xFF00 && cp <= 0xFFEF);    // full-width forms
 }

@@ -2,6 +2,10 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
 
 namespace eng {
 
@@ -48,6 +52,23 @@ screen_rect ui_rect::screen() const {
 }
 
 ui_rect* ui_rect::of(const object* o) { return o ? o->get_component<ui_rect>() : nullptr; }
+
+const ui_rect::ui_parts& ui_rect::parts() {
+  const object* o = owner();
+  if (parts_count_ == o->component_count()) return parts_;
+  parts_ = {};
+  parts_count_ = o->component_count();
+  for (std::size_t i = 0; i < o->component_count(); ++i) {
+    component* c = o->component_at(i);
+    if (c == this) continue;
+    if (!parts_.g) parts_.g = dynamic_cast<graphic*>(c);
+    if (!parts_.group) parts_.group = dynamic_cast<canvas_group*>(c);
+    if (!parts_.layout) parts_.layout = dynamic_cast<layout_group*>(c);
+    parts_.mask = parts_.mask || dynamic_cast<rect_mask*>(c) != nullptr;
+    parts_.safe = parts_.safe || dynamic_cast<safe_area*>(c) != nullptr;
+  }
+  return parts_;
+}
 
 void ui_rect::on_enable() { placed_ = false; }
 

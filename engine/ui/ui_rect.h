@@ -79,8 +79,19 @@ class ui_rect : public component {
   // --- used by the layout pass ---
   // Places the rectangle inside the parent's; returns whether anything changed.
   bool layout(const ui_box& parent, const ui_transform& parent_xf, std::uint64_t parent_version);
+  // The other UI components of the object, found again only when its component list changes.
+  struct ui_parts {
+    graphic* g = nullptr;
+    canvas_group* group = nullptr;
+    layout_group* layout = nullptr;
+    bool mask = false;
+    bool safe = false;
+  };
+  const ui_parts& parts();
 
  private:
+  ui_parts parts_;
+  std::size_t parts_count_ = std::size_t(-1);
   struct inputs {
     vec2 amin, amax, omin, omax, pivot, pos, scale;
     ui_box parent;

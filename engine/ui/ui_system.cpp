@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/object.h"
 #include "engine/input/input_system.h"
@@ -16,7 +17,7 @@ namespace eng {
 
 namespace {
 
-// The UI parts of one object, found in one pass over its components.
+// The UI parts of one object: its rectangle (the first component of that type) and the others.
 struct parts {
   ui_rect* rect = nullptr;
   graphic* g = nullptr;
@@ -28,17 +29,17 @@ struct parts {
 
 parts parts_of(const object* o) {
   parts p;
-  for (std::size_t i = 0; i < o->component_count(); ++i) {
-    component* c = o->component_at(i);
-    if (!c->enabled()) continue;
-    if (!p.rect) p.rect = dynamic_cast<ui_rect*>(c);
-    if (p.rect == c) continue;
-    if (!p.g) p.g = dynamic_cast<graphic*>(c);
-    if (!p.group) p.group = dynamic_cast<canvas_group*>(c);
-    if (!p.layout) p.layout = dynamic_cast<layout_group*>(c);
-    if (!p.mask) p.mask = dynamic_cast<rect_mask*>(c) != nullptr;
-    if (!p.safe) p.safe = dynamic_cast<safe_area*>(c) != nullptr;
-  }
+  // Most UI objects carry their rectangle first.
+  component* first = o->component_count() ? o->component_at(0) : nullptr;
+  ui_rect* r = first && typeid(*first) == typeid(ui_rect) ? static_cast<ui_rect*>(first) : ui_rect::of(o);
+  if (!r || !r->enabled()) return p;
+  const ui_rect::ui_parts& q = r->parts();
+  p.rect = r;
+  p.g = q.g && q.g->enabled() ? q.g : nullptr;
+  p.group = q.group && q.group->enabled() ? q.group : nullptr;
+  p.layout = q.layout && q.layout->enabled() ? q.layout : nullptr;
+  p.mask = q.mask;
+  p.safe = q.safe;
   return p;
 }
 

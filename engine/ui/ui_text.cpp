@@ -43,9 +43,11 @@ struct width_memo {
 }  // namespace
 
 void ui_text::fit(vec2 box, float scale) {
-  fit_key k{text, size, min_size, box.x, box.y, scale, wrap, best_fit};
-  if (k == key_ && pixel_size_ > 0) return;
-  key_ = std::move(k);
+  // Checked field by field first: the common case (nothing changed) copies nothing.
+  if (pixel_size_ > 0 && key_.text == text && key_.size == size && key_.min_size == min_size && key_.w == box.x &&
+      key_.h == box.y && key_.scale == scale && key_.wrap == wrap && key_.best_fit == best_fit)
+    return;
+  key_ = fit_key{text, size, min_size, box.x, box.y, scale, wrap, best_fit};
   font_library& fonts = font_library::get();
   const int top_px = std::max(1, int(std::lround(size * scale)));
   const float max_w = box.x * scale, max_h = box.y * scale;

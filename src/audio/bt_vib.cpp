@@ -23,6 +23,7 @@ void bt_vib::on_frame() {
 void bt_vib::visit(eng::field_visitor& v) {
   v("img", img);
   v("ar_sprite", ar_sprite);
-  v.prop("option_vib", [] { return option_vib(); }, [](bool b) { set_option_vib(b); });
+  v.prop(
+      "option_vib", [] { return option_vib(); }, [](bool b) { set_option_vib(b); });
   v.op("OnClick", [this] { OnClick(); });
 }

@@ -16,7 +16,7 @@ class bt_vib : public eng::component {
   // Flips the option, then a success buzz (felt only when vibration has just been switched on).
   void OnClick();
 
-  eng::ref<eng::object> img;          // the control's image
+  eng::ref<eng::object> img;           // the control's image
   std::vector<std::string> ar_sprite;  // two pictures (asset paths): on, off
 
   void on_frame() override;

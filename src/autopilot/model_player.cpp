@@ -26,9 +26,11 @@ model_player::limits model_player::limits::at(float skill) {
   auto mix = [k](double novice, double expert) { return novice + (expert - novice) * k; };
   limits l;
   l.tick = 0.1;
-  l.delay_min = mix(0.15, 0.06);
-  l.delay_max = mix(0.2, 0.09);
-  l.noise = mix(0.03, 0.008);
+  // A novice reacts 150-200 ms late with 30 ms of noise either way; an expert knows the course and
+  // presses nearly on the moment (30-50 ms, 5 ms of noise).
+  l.delay_min = mix(0.15, 0.03);
+  l.delay_max = mix(0.2, 0.05);
+  l.noise = mix(0.03, 0.005);
   return l;
 }
 

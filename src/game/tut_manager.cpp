@@ -51,6 +51,12 @@ void tut_manager::pause() { eng::rt().time().time_scale = 0; }
 
 void tut_manager::resume() { eng::rt().time().time_scale = 1; }
 
+void tut_manager::coverStep() {
+  if (!mouseDownStep) return;
+  mouseDownStep = false;
+  ++step;
+}
+
 void tut_manager::on_frame() {
   if (mouseDownStep && eng::input().pointer_pressed()) {
     mouseDownStep = false;
@@ -81,10 +87,12 @@ eng::routine tut_manager::tutorial() {
 }
 
 void tut_manager::visit(eng::field_visitor& v) {
-  v.prop("nowTut", [] { return nowTut; }, [](bool b) { nowTut = b; });
+  v.prop(
+      "nowTut", [] { return nowTut; }, [](bool b) { nowTut = b; });
   v("step", step);
   v("mouseDownStep", mouseDownStep);
   v.op("nextStep", [this] { nextStep(); });
+  v.op("coverStep", [this] { coverStep(); });
   v.op("pause", [this] { pause(); });
   v.op("resume", [this] { resume(); });
   v.prop("tut0clear", [] { return tut0clear(); });

@@ -17,6 +17,10 @@ class tut_manager : public eng::component {
   virtual void tut0();
   // The tutorial panel's control: the tutorial moves on by one step.
   void nextStep() { ++step; }
+  // The touch cover was clicked: the same as the press-anywhere step while it is armed. A mouse press
+  // on the cover belongs to the UI and never reaches the input the step watches; a touch already took
+  // the step when it went down, so its click does nothing more.
+  void coverStep();
   // Time scale 0: physics, frame time and scaled waits stop (the tutorial routine still runs).
   void pause();
   // Time scale 1.

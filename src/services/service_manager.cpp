@@ -8,6 +8,7 @@
 #include "engine/platform/network.h"
 #include "src/data/localStr.h"
 #include "src/game/game.h"
+#include "src/services/network_source.h"
 #include "src/ui/pop_message.h"
 
 BD_REGISTER_COMPONENT(service_manager);
@@ -16,6 +17,7 @@ service_manager* service_manager::instance = nullptr;
 
 // Nothing may reach it through `instance` while the scene's objects are being created.
 void service_manager::on_start() {
+  services::install_network_source();
   instance = this;
   eng::set_singleton("service_manager", this);
 }

@@ -15,9 +15,12 @@ inline int by_name(std::string_view name) {
     std::string_view name;
     int layer;
   };
-  static constexpr named known[] = {{"Default", 0},         {"ui_3d", ui_3d},
-                                    {"ground", world_layers::ground}, {"blocks", world_layers::blocks},
-                                    {"walls", world_layers::walls},   {"triggers", world_layers::triggers},
+  static constexpr named known[] = {{"Default", 0},
+                                    {"ui_3d", ui_3d},
+                                    {"ground", world_layers::ground},
+                                    {"blocks", world_layers::blocks},
+                                    {"walls", world_layers::walls},
+                                    {"triggers", world_layers::triggers},
                                     {"deco", world_layers::deco}};
   for (const named& k : known)
     if (k.name == name) return k.layer;

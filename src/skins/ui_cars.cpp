@@ -17,7 +17,6 @@ BD_REGISTER_COMPONENT(ui_cars);
 
 ui_cars* ui_cars::instance = nullptr;
 
-
 void ui_cars::setup() {
   ar_skinList.clear();
   eng::object* grid = ui_grid ? ui_grid->owner() : nullptr;
@@ -34,6 +33,8 @@ void ui_cars::setup() {
   const int count = int(skin_manager::catalogue().size());
   for (int i = 0; i < count; ++i) {
     eng::object* item = eng::rt().instantiate(*pre_skinList.proto, grid);
+    // Named after its skin, so that a script or a tester finds the card of a skin by its code.
+    item->set_name(item->name() + "_" + skin_manager::code(i));
     skinList* s = item->get_component<skinList>();
     if (!s) {
       eng::log("ui_cars", "the item template ", pre_skinList.path, " has no skinList");

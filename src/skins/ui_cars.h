@@ -18,13 +18,13 @@ class ui_cars : public eng::component {
  public:
   static ui_cars* instance;  // the garage, once its panel was first shown
 
-  eng::template_ref pre_skinList;         // the item template
-  eng::ref<eng::layout_group> ui_grid;    // the grid of items, one row
-  eng::ref<eng::ui_rect> ui_scroll_contents;  // the scrolled content of the grid's scroll view
-  eng::ref<eng::object> box_3d;           // parent of the models
-  std::string layerName_3d = "ui_3d";     // render layer of the models
-  float ui_list_space = 0;                // one grid step: cell width + spacing, canvas units (taken at creation)
-  float d3_list_space = 2;                // distance between neighbouring models along box_3d's x, units
+  eng::template_ref pre_skinList;               // the item template
+  eng::ref<eng::layout_group> ui_grid;          // the grid of items, one row
+  eng::ref<eng::ui_rect> ui_scroll_contents;    // the scrolled content of the grid's scroll view
+  eng::ref<eng::object> box_3d;                 // parent of the models
+  std::string layerName_3d = "ui_3d";           // render layer of the models
+  float ui_list_space = 0;                      // one grid step: cell width + spacing, canvas units (taken at creation)
+  float d3_list_space = 2;                      // distance between neighbouring models along box_3d's x, units
   std::vector<eng::ref<skinList>> ar_skinList;  // the items, in catalogue order
 
   // Builds one item and one turning model per skin of the catalogue.

@@ -8,14 +8,6 @@ std::vector<eng::ref<eng::object>>& androidEscapeBase::ar_focus() {
   return list;
 }
 
-namespace {
-// The frame whose back-key press was already acted on.
-long long& acted_frame() {
-  static long long f = -1;
-  return f;
-}
-}  // namespace
-
 void androidEscapeBase::on_enable() {
   registered_ = watched();
   ar_focus().emplace_back(registered_);
@@ -34,11 +26,11 @@ void androidEscapeBase::on_disable() {
 }
 
 void androidEscapeBase::on_frame() {
-  if (!eng::input().back_pressed()) return;
-  const long long frame = eng::rt().time().frame_count;
+  eng::input_system& in = eng::input();
+  if (!in.back_pressed()) return;
   auto& l = ar_focus();
-  if (l.empty() || acted_frame() == frame) return;
-  if (l.back().get() != watched()) return;
-  acted_frame() = frame;
+  if (l.empty() || l.back().get() != watched() || !can_act()) return;
+  // One press acts once: a watcher that becomes the owner by this action waits for the next press.
+  in.consume_back_press();
   act();
 }

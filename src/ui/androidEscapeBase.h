@@ -21,6 +21,8 @@ class androidEscapeBase : public eng::component {
   virtual eng::object* watched() { return owner(); }
   // What the back key does when this watcher owns it.
   virtual void act() = 0;
+  // Whether acting would change anything now (a press that changes nothing is left to the others).
+  virtual bool can_act() const { return true; }
 
  private:
   eng::object* registered_ = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 // The back key opens the quit-confirmation panel; the panel itself is the watched object.
+#include "engine/core/object.h"
 #include "src/ui/androidEscapeBase.h"
 
 class androidEscapeQuitOpen : public androidEscapeBase {
@@ -11,4 +12,6 @@ class androidEscapeQuitOpen : public androidEscapeBase {
  protected:
   eng::object* watched() override { return gbj_quit.get(); }
   void act() override;
+  // An open quit panel is closed by its own watcher, not opened again.
+  bool can_act() const override { return gbj_quit && !gbj_quit->active_self(); }
 };

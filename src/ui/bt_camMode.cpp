@@ -10,7 +10,8 @@
 BD_REGISTER_COMPONENT(bt_camMode);
 
 void bt_camMode::on_frame() {
-  ui_access::set_text(tx.get(), screen_rules::cam_mode_text(eng::prefs().get_int(pref_keys::cam_mode, pref_keys::cam_mode_default)));
+  ui_access::set_text(
+      tx.get(), screen_rules::cam_mode_text(eng::prefs().get_int(pref_keys::cam_mode, pref_keys::cam_mode_default)));
 }
 
 void bt_camMode::visit(eng::field_visitor& v) { v("tx", tx); }

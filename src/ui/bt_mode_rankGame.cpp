@@ -32,7 +32,8 @@ void bt_mode_rankGame::visit(eng::field_visitor& v) {
   v("tx", tx);
   v("bt", bt);
   v("bt_rank", bt_rank);
-  v.prop("n", [this] { return _n; }, [this](int x) { set_n(x); });
+  v.prop(
+      "n", [this] { return _n; }, [this](int x) { set_n(x); });
   v.op("OnClick", [this] { OnClick(); });
   v.op("check", [this] { check(); });
   v.op("openTimeRaceRank", [this] { openTimeRaceRank(); });

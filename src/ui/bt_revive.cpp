@@ -15,4 +15,6 @@ void bt_revive::onClick() {
   if (ads_manager::instance) ads_manager::instance->showRewardAd("revive");
 }
 
-void bt_revive::visit(eng::field_visitor& v) { v.op("onClick", [this] { onClick(); }); }
+void bt_revive::visit(eng::field_visitor& v) {
+  v.op("onClick", [this] { onClick(); });
+}

@@ -30,5 +30,6 @@ void rewardIsReadyChecker::visit(eng::field_visitor& v) {
   v("normal", normal);
   v("loading", loading);
   v("wifi", wifi);
-  v.prop("st", [this] { return _st; }, [this](state s) { set_st(s); });
+  v.prop(
+      "st", [this] { return _st; }, [this](state s) { set_st(s); });
 }

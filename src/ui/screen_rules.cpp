@@ -24,7 +24,6 @@ std::optional<int> stage_field_number(std::string_view text) {
   const char* last = s.data() + e;
   auto [p, ec] = std::from_chars(first, last, v);
   if (ec != std::errc() || p != last) return std::nullopt;
-  // A "+" after the optional sign was already taken; a second sign is not a number.
   if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
   return int(v);
 }

@@ -34,17 +34,14 @@ float tut_hand::hand_scale(float at, float p) {
 
 void tut_hand::on_enable() {
   t = 0;
-  if (tut_manager* tm = tut_manager::instance) {
-    tm->mouseDownStep = true;
-    // The course waits while the player reads the hint.
-    if (tut_manager::nowTut) tm->pause();
-  }
+  // The first press anywhere is the tutorial's step. Game time keeps running: the hero is locked
+  // until that step anyway, and a stopped clock would outlive a tutorial ended any other way.
+  if (tut_manager* tm = tut_manager::instance) tm->mouseDownStep = true;
   show(0);
 }
 
 void tut_hand::on_frame() {
   if (!tut_manager::nowTut) {
-    if (tut_manager::instance) tut_manager::instance->resume();
     owner()->set_active(false);
     return;
   }

@@ -1,8 +1,7 @@
 #pragma once
 // The first tutorial panel ("tut0_first"): an animated hand that presses and holds ("hold to turn
-// right") and then lets go ("let go to drive straight"), over a still course. When the panel shows it
-// arms the tutorial's press-anywhere step and stops game time; when the tutorial has ended it starts
-// game time again and closes its own panel.
+// right") and then lets go ("let go to drive straight"). When the panel shows it arms the tutorial's
+// press-anywhere step; when the tutorial has ended it closes its own panel.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 

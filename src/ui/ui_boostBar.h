@@ -7,8 +7,8 @@
 
 class ui_boostBar : public eng::component {
  public:
-  eng::ref<eng::object> rt;   // the bar whose width is driven
-  eng::ref<eng::object> img;  // the bar's image, whose colour is driven
+  eng::ref<eng::object> rt;                 // the bar whose width is driven
+  eng::ref<eng::object> img;                // the bar's image, whose colour is driven
   eng::color plusColor{1, 0.85f, 0.2f, 1};  // colour while the bar grows
 
   // Fill fraction of this frame and of the previous one.

@@ -9,8 +9,8 @@
 
 class ui_chapterTint : public eng::component {
  public:
-  std::vector<eng::color> ar_color;               // accent colour by chapter index (0..4)
-  std::vector<eng::ref<eng::object>> ar_target;   // images recoloured
+  std::vector<eng::color> ar_color;              // accent colour by chapter index (0..4)
+  std::vector<eng::ref<eng::object>> ar_target;  // images recoloured
 
   // The palette entry of chapter `chapter`: entry 0 below 0, the last one past the end.
   static eng::color pick(const std::vector<eng::color>& palette, int chapter);

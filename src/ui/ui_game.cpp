@@ -2,13 +2,12 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
-#include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/ui/app_platform.h"
 #include "src/game/game.h"
 #include "src/game/tut_manager.h"
 #include "src/ui/screen_calls.h"
 #include "src/ui/ui_access.h"
-#include "src/ui/ui_manager.h"
 
 BD_REGISTER_COMPONENT(ui_game);
 
@@ -31,10 +30,7 @@ void ui_game::reset() {
   if (game::instance) game::instance->reset();
 }
 
-void ui_game::quit() {
-  // The app's quit is the UI root's: every quitting control goes through the same operation.
-  if (!ui_manager::instance || !ui_manager::instance->owner()->send_message("quit")) eng::log("ui", "quit asked");
-}
+void ui_game::quit() { eng::request_quit(); }
 
 void ui_game::on_enable() {
   const bool on = game::instance && game::instance->bl_timeRace;

@@ -8,8 +8,8 @@
 
 class ui_main : public eng::component {
  public:
-  static ui_main* instance;                     // set when created
-  eng::ref<eng::object> ipf_stage;              // the stage-number field
+  static ui_main* instance;                           // set when created
+  eng::ref<eng::object> ipf_stage;                    // the stage-number field
   std::vector<eng::ref<eng::object>> ar_timeRaceObj;  // shown only on time-attack stages
 
   // The game enters its driving state.

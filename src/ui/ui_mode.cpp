@@ -1,5 +1,7 @@
 #include "src/ui/ui_mode.h"
 
+#include <string>
+
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -21,6 +23,7 @@ void ui_mode::on_create() {
   for (int i = 1; i - 1 <= game::maxStage(); ++i) {
     if (i % 10 != 0) continue;
     eng::object* o = eng::rt().instantiate(*pre_bt_stage.proto, box);
+    o->set_name("stage_" + std::to_string(i));  // a path of its own for each entry ("box/stage_20")
     o->set_local_position({0, -spacing * float((i - 1) / 10), 0});
     bt_mode_rankGame* e = o->get_component<bt_mode_rankGame>();
     if (!e) {

@@ -11,9 +11,9 @@ class bt_mode_rankGame;
 
 class ui_mode : public eng::component {
  public:
-  eng::template_ref pre_bt_stage;    // template of one entry (carries bt_mode_rankGame)
+  eng::template_ref pre_bt_stage;      // template of one entry (carries bt_mode_rankGame)
   eng::ref<eng::object> box_bt_stage;  // container of the entries
-  float spacing = 120;               // reference units between entries
+  float spacing = 120;                 // reference units between entries
 
   // Re-evaluates which entries are playable.
   void check();

@@ -38,7 +38,8 @@ void ui_stageBar::setup(int currentStage) {
 void ui_stageBar::on_frame() {
   if (!game::instance || game::instance->st_play() == en_play::over) return;
   if (!hero::instance || !map::instance) return;
-  ratio = screen_rules::stage_progress(hero::instance->owner()->position().z, map::instance->startZ, map::instance->goalZ);
+  ratio =
+      screen_rules::stage_progress(hero::instance->owner()->position().z, map::instance->startZ, map::instance->goalZ);
   if (eng::object* b = bar.get()) ui_access::set_size(b, {bar_max_ * ratio, ui_access::size(b).y});
 }
 

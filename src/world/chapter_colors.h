@@ -10,10 +10,10 @@
 
 class chapter_colors : public eng::component {
  public:
-  eng::template_ref material;             // the material template recoloured ("mat/block")
-  std::vector<eng::color> ar_albedo;      // base colour per chapter
-  std::vector<eng::color> ar_side;        // colour of faces that do not look up, per chapter
-  std::vector<eng::color> ar_emission;    // added light per chapter
+  eng::template_ref material;           // the material template recoloured ("mat/block")
+  std::vector<eng::color> ar_albedo;    // base colour per chapter
+  std::vector<eng::color> ar_side;      // colour of faces that do not look up, per chapter
+  std::vector<eng::color> ar_emission;  // added light per chapter
 
   // Gives the material the colours of chapter n (0-4; others leave it alone).
   void apply(int n);

@@ -189,7 +189,7 @@ void map::makeDeco() {
   const float sign = side == 0 ? 1.0f : -1.0f;
   const float x = sign * r.range(55, 85);
   const float y = r.range(-90, -60);
-  const float z = decoGap * float(lastDecoN) - originZ;
+  const float z = float(double(decoGap) * lastDecoN - originZ);
   if (t) {
     eng::object* o = eng::object_pool::get().take(*t, {x, y, z}, eng::quat_identity, box_deco.get());
     const float a = r.range(0, 360);
@@ -226,7 +226,7 @@ void map::on_frame() {
   if (!game::instance || game::instance->st_game() != en_game::clear) return;
   eng::vec3 hp;
   if (!hero_position(hp)) return;
-  for (int n = 0; n < k_max_per_frame && hp.z + originZ >= decoGap * float(lastDecoN - k_decos_ahead); ++n)
+  for (int n = 0; n < k_max_per_frame && double(hp.z) + originZ >= double(decoGap) * (lastDecoN - k_decos_ahead); ++n)
     makeDeco();
   for (int n = 0; n < k_max_per_frame && hp.z >= tz - k_pieces_ahead; ++n) placeClearPiece();
   recycleBehindHero(hp.z);

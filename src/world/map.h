@@ -50,7 +50,7 @@ class map : public eng::component {
   // physics and the renderer see stays near the origin. `originZ` is the distance moved since the last
   // build: what the game computes from positions (placements, the stage bar) is unchanged by it.
   float shiftAfter = 1000;
-  float originZ = 0;
+  double originZ = 0;
 
   // Fills ar_map from the templates "map/<group>.<index>". Called once, when created.
   void load();

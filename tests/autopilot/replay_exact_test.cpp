@@ -105,8 +105,8 @@ struct row {
 #if defined(__SANITIZE_ADDRESS__)
 const row table[] = {{2, 4242}, {13, 4242}, {50, 101}};  // the sanitizer build is slow: a few
 #else
-const row table[] = {{1, 101},  {3, 4242},  {7, 102},  {10, 4242}, {13, 4242}, {17, 103}, {22, 104},
-                     {26, 4242}, {31, 105}, {35, 4242}, {40, 101}, {44, 102},  {47, 4242}, {50, 103}};
+const row table[] = {{1, 101},   {3, 4242}, {7, 102},   {10, 4242}, {13, 4242}, {17, 103},  {22, 104},
+                     {26, 4242}, {31, 105}, {35, 4242}, {40, 101},  {44, 102},  {47, 4242}, {50, 103}};
 #endif
 
 TEST(replay_exact, the_autopilots_sight_and_a_busy_scan_change_nothing_in_a_replay) {

@@ -82,9 +82,10 @@ TEST(replay, a_recorded_attempt_plays_back_to_the_same_end) {
   EXPECT_EQ(again.result.seconds, first.result.seconds);
   EXPECT_EQ(again.hash, first.hash);
 
-  // The end state tells presses one frame apart from each other.
+  // The end state tells presses one frame apart from each other: the second half of the attempt
+  // played one frame late ends elsewhere (one press alone may fall where it changes nothing).
   replay_log late = *back;
-  late.presses[late.presses.size() / 2].frame += 1;
+  for (std::size_t i = late.presses.size() / 2; i < late.presses.size(); ++i) late.presses[i].frame += 1;
   EXPECT_NE(play(late.stage, late.seed, late).hash, first.hash);
 }
 

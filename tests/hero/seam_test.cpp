@@ -153,16 +153,18 @@ TEST(floor_seams, driving_straight_along_every_sheet_meets_no_tilted_floor) {
     if (driven > 8) ++sheets;
     float worst = 1;
     for (auto& hit : probe->hits) worst = std::min(worst, hit.up);
-    EXPECT_GT(worst, std::cos(2 * 3.14159f / 180)) << stem << ": a floor contact tilted by "
-                                                   << std::acos(worst) * 57.3f << " degrees";
+    EXPECT_GT(worst, std::cos(2 * 3.14159f / 180))
+        << stem << ": a floor contact tilted by " << std::acos(worst) * 57.3f << " degrees";
     EXPECT_LT(top_vy, 0.3f) << stem << ": the hero hopped";
     EXPECT_GT(low_speed, 7.5f) << stem << ": the hero lost speed at a seam";
     // Driving, the solver lets it sink a little under its load; less than the smallest step a floor
     // piece makes toward +z, so that a rim could never catch it even without the flat-rim contacts.
     EXPECT_LT(deepest, 0.01f) << stem << ": the hero rides below the floor top";
     for (auto& o : probe->others) std::printf("  stopped by %s\n", o.c_str());
-    std::printf("%s lane %d: %.1f units, %zu floor contacts, worst tilt %.2f deg, top |vy| %.3f, low speed %.2f, deepest %.4f\n",
-                stem.c_str(), l.column, driven, probe->hits.size(), std::acos(worst) * 57.3f, top_vy, low_speed, deepest);
+    std::printf(
+        "%s lane %d: %.1f units, %zu floor contacts, worst tilt %.2f deg, top |vy| %.3f, low speed %.2f, deepest "
+        "%.4f\n",
+        stem.c_str(), l.column, driven, probe->hits.size(), std::acos(worst) * 57.3f, top_vy, low_speed, deepest);
     rt.destroy(seg);
     // Pieces that left their segment go too.
     if (map::instance && map::instance->box_target)

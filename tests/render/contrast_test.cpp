@@ -64,7 +64,8 @@ TEST_F(contrast, every_chapter_reads_floor_void_blocks_and_hero) {
     // The void as it shows beside the course, in the middle of the picture.
     const eng::vec3 below = eng::sky_color(pass->sky, pass->forward);
     const ratios got{eng::contrast_ratio(floor, below), eng::contrast_ratio(top("mat/block"), floor),
-                     eng::contrast_ratio(top("mat/block_red"), floor), eng::contrast_ratio(top("mat/skin_basic"), floor)};
+                     eng::contrast_ratio(top("mat/block_red"), floor),
+                     eng::contrast_ratio(top("mat/skin_basic"), floor)};
     std::printf("chapter %d: floor/void %.2f  block/floor %.2f  red/floor %.2f  hero/floor %.2f\n", chapter,
                 double(got.floor_void), double(got.block), double(got.red), double(got.hero));
     EXPECT_GE(got.floor_void, min_floor_void) << "chapter " << chapter;

@@ -22,6 +22,8 @@ class game_golden : public render_fixture {
   void shoot(const std::string& name, F setup) {
     BD_SKIP_WITHOUT_GL();
     ASSERT_TRUE(rt.load_scene_now("game"));
+    // The course alone: the screens drawn over it have golden images of their own (tests/screens).
+    if (eng::object* ui = rt.find("ui")) ui->set_active(false);
     frames(3);
     ASSERT_NE(game::instance, nullptr);
     setup(*game::instance);

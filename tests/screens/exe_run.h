@@ -11,9 +11,9 @@
 #include <vector>
 
 struct exe_result {
-  int status = -1;                // exit status, -1 when it did not exit normally
-  std::vector<std::string> out;   // standard output, one JSON line each
-  std::string err;                // standard error (the log)
+  int status = -1;               // exit status, -1 when it did not exit normally
+  std::vector<std::string> out;  // standard output, one JSON line each
+  std::string err;               // standard error (the log)
 };
 
 inline std::string read_file_text(const std::filesystem::path& p) {

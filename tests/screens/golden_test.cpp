@@ -1,5 +1,5 @@
-// Golden images of the main menu and of the game-over screen, drawn by the game itself over an empty
-// course (the stage and the hero are switched off, so that only the screens are compared).
+// Golden images of the main menu and of the game-over screen, drawn by the game itself with the 3D
+// camera switched off, so that only the screens are compared (the course has goldens of its own).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,8 +23,8 @@ class screens_golden : public ::testing::Test {
 
   // Takes the screenshot `name`.png after `steps` and compares it with the golden image.
   void expect_golden(const std::string& name, const std::string& steps) {
-    const std::string script = "pref_set tut0clear int 1\nframes 3\nset map.active false\nset hero.active false\n" +
-                               steps + "frames 40\nscreenshot " + name + ".png\n";
+    const std::string script = "pref_set tut0clear int 1\nframes 3\nset cam_root.active false\n" + steps +
+                               "frames 40\nscreenshot " + name + ".png\n";
     const exe_result r = run_bumpdrive(dir, "--seed 5 --screen 360x640", script);
     ASSERT_EQ(r.status, 0) << r.err;
     int w = 0, h = 0, gw = 0, gh = 0;

@@ -16,9 +16,18 @@ TEST(screen_rules, the_stage_field) {
     std::optional<int> stage;
   };
   const row rows[] = {
-      {"12", 12},   {"1.3", -13},          {"-1.3", std::nullopt}, {"abc", std::nullopt}, {"007", 7},
-      {"5.", -5},   {" 8 ", 8},            {"", std::nullopt},     {"-4", -4},            {"1.2.3", std::nullopt},
-      {"+6", 6},    {"99999999999", std::nullopt},
+      {"12", 12},
+      {"1.3", -13},
+      {"-1.3", std::nullopt},
+      {"abc", std::nullopt},
+      {"007", 7},
+      {"5.", -5},
+      {" 8 ", 8},
+      {"", std::nullopt},
+      {"-4", -4},
+      {"1.2.3", std::nullopt},
+      {"+6", 6},
+      {"99999999999", std::nullopt},
   };
   for (const row& r : rows) EXPECT_EQ(screen_rules::stage_field_number(r.text), r.stage) << r.text;
 }

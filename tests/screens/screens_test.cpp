@@ -42,7 +42,9 @@ void press(eng::vec2 at = {360, 640}) {
   eng::push_input_event({eng::input_event::kind::pointer_down, eng::pointer_source::touch, 0, at});
 }
 std::string sprite(eng::object* o) { return o->get_component<eng::image>()->sprite; }
-void release() { eng::push_input_event({eng::input_event::kind::pointer_up, eng::pointer_source::touch, 0, {360, 640}}); }
+void release() {
+  eng::push_input_event({eng::input_event::kind::pointer_up, eng::pointer_source::touch, 0, {360, 640}});
+}
 
 // --- mode select ---
 
@@ -433,8 +435,11 @@ TEST_F(screens, the_boost_bar_is_in_plus_colour_only_while_it_fills) {
     bool plus;
     float width;
   };
-  const row rows[] = {{"empty", 0, false, 0},           {"filling", 1.5f, true, 150}, {"draining", 1, false, 100},
-                      {"refilled to full", 3, true, 300}, {"staying full", 3, false, 300}};
+  const row rows[] = {{"empty", 0, false, 0},
+                      {"filling", 1.5f, true, 150},
+                      {"draining", 1, false, 100},
+                      {"refilled to full", 3, true, 300},
+                      {"staying full", 3, false, 300}};
   for (const row& r : rows) {
     h->set_boostTimer(r.timer);
     frames(1);

@@ -3,6 +3,7 @@
 // numbers and marks the screens write.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -96,12 +97,19 @@ TEST_F(text_fit, every_fixed_text_is_translated) {
   ASSERT_TRUE(rt.load_scene_now("game"));
   // What screens write themselves: numbers, times, "----", "-", the time-attack labels, ON / OFF.
   const std::regex written(R"(^$|^[0-9.\-]+$|^TIME ATTACK-[0-9]+$|^ON$|^OFF$)");
+  // Wording has Latin letters or Korean, Japanese or Chinese characters (UTF-8 lead bytes E3-ED);
+  // a mark such as a close cross is a picture, not a text to translate.
+  auto wording = [](const std::string& t) {
+    for (unsigned char c : t)
+      if (std::isalpha(c) || (c >= 0xE3 && c <= 0xED)) return true;
+    return false;
+  };
   std::ostringstream untranslated;
   each(rt.find("ui"), [&](eng::object* o) {
     // The message pop-up writes its own texts from the table each time it opens.
     if (o->path().rfind("ui/pop_message", 0) == 0) return;
     auto* t = o->get_component<eng::ui_text>();
-    if (t && !o->get_component<local_ui_tx>() && !std::regex_match(t->text, written))
+    if (t && !o->get_component<local_ui_tx>() && wording(t->text) && !std::regex_match(t->text, written))
       untranslated << o->path() << ": '" << t->text << "'\n";
   });
   EXPECT_TRUE(untranslated.str().empty()) << untranslated.str();

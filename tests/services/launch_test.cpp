@@ -49,7 +49,7 @@ std::string script(const char* name) {
 }
 
 TEST(launch, online_splash_game_over_revive_by_video_clear_and_the_board_in_milliseconds) {
-  const run_result r = run("--headless --splash --seed 3 --prefs :memory: --script " + script("launch_online"));
+  const run_result r = run("--headless --splash --seed 1 --prefs :memory: --script " + script("launch_online"));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.err.find("[splash] video end"), std::string::npos);
   EXPECT_NE(r.err.find("[ads] sdk init complete"), std::string::npos);

@@ -130,8 +130,8 @@ TEST_F(services, offline_and_signed_out_every_board_control_opens_the_network_po
     press();
     EXPECT_EQ(sm->errorPopups, ++expected) << name;
     EXPECT_FALSE(client.signing_in) << name << ": no sign-in without a network";
-    EXPECT_FALSE(client.page.empty()) << name << ": the show request is still made";
-    client.close_page();
+    EXPECT_EQ(client.show_requests, expected) << name << ": the show request is still made";
+    EXPECT_EQ(client.page, "") << name << ": signed out, the client shows nothing over the pop-up";
   }
 }
 

@@ -48,9 +48,9 @@ TEST_F(catalogue, a_claim_waits_for_a_stage_strictly_below_the_best_and_never_fo
       {"code,prodType,prodValue\nbus,s,4\n", 5, true},
       {"code,prodType,prodValue\nbus,s,5\n", 5, false},
       {"code,prodType,prodValue\nbus,s,3\n", 1, false},
-      {"code,prodType,prodValue\nbasic,b,0\n", 5, false},             // starters never count
-      {"code,prodType,prodValue\nbus,s,3.5\nodd,s,x\n", 51, false},   // not whole: never due
-      {"code,prodType,prodValue\nbus,s,49\n", 51, true},              // every stage cleared
+      {"code,prodType,prodValue\nbasic,b,0\n", 5, false},            // starters never count
+      {"code,prodType,prodValue\nbus,s,3.5\nodd,s,x\n", 51, false},  // not whole: never due
+      {"code,prodType,prodValue\nbus,s,49\n", 51, true},             // every stage cleared
   };
   for (const waiting_case& c : cases) {
     table(c.csv);

@@ -99,8 +99,8 @@ class garage_fixture : public skin_fixture {
   std::vector<std::string> shown(int n) {
     std::vector<std::string> out;
     skinList* s = item(n);
-    for (eng::object* m : {s->gbj_own.get(), s->gbj_unlock.get(), s->gbj_unlockTime.get(), s->gbj_stage.get(),
-                           s->gbj_time.get()})
+    for (eng::object* m :
+         {s->gbj_own.get(), s->gbj_unlock.get(), s->gbj_unlockTime.get(), s->gbj_stage.get(), s->gbj_time.get()})
       if (m->active_self()) out.push_back(m->name());
     return out;
   }

@@ -15,8 +15,9 @@ using strings = std::vector<std::string>;
 class garage : public garage_fixture {
  protected:
   void SetUp() override {
-    table("code,prodType,prodValue,name\nbasic,b,0,car_basic\nbus,s,3,car_bus\nufo,t,0,car_ufo\n"
-          "rocket,t,0,car_rocket\npolice,s,6,car_police\n");
+    table(
+        "code,prodType,prodValue,name\nbasic,b,0,car_basic\nbus,s,3,car_bus\nufo,t,0,car_ufo\n"
+        "rocket,t,0,car_rocket\npolice,s,6,car_police\n");
     build_garage();
   }
 };

@@ -23,8 +23,8 @@ class skin_fixture : public runtime_fixture {
     eng::wall_clock::set_offset_seconds(0);
     now = sys::time_point(std::chrono::seconds(1'780'000'000));  // a fixed day in 2026
     eng::wall_clock::set_fixed_utc(now);
-    dir = std::filesystem::temp_directory_path() /
-          ("bd_skins_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = std::filesystem::temp_directory_path() / ("bd_skins_" + std::to_string(::getpid()) + "_" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir / "tables");
   }
   ~skin_fixture() override {

@@ -209,3 +209,21 @@ TEST_F(events, a_field_takes_typed_text_by_its_type_and_submits_it) {
   tap({10, 1270});
   EXPECT_FALSE(f->focused());
 }
+
+TEST_F(events, scroll_content_that_fits_its_children_grows_down_from_the_top_of_the_view) {
+  object* view = box(root, "view", {0.5f, 0.5f}, {400, 300});
+  view->set_active(false);
+  auto* sv = view->add_component<scroll_view>();
+  object* content = rect(view, "content", {0.5f, 0.5f}, {400, 10});
+  auto* g = content->add_component<layout_group>();
+  g->kind = layout_kind::grid;
+  g->cell_size = {100, 100};
+  g->fit_height = true;
+  for (int i = 0; i < 10; ++i) rect(content, "c", {0, 0}, {1, 1});
+  sv->content = ui_rect::of(content);
+  view->set_active(true);
+  frames(2);
+  EXPECT_EQ(sv->content_position(), vec2(0));
+  EXPECT_FLOAT_EQ(sv->content_box().h, 300);  // three rows of four
+  EXPECT_NEAR(screen_of(content).y, screen_of(view).y, 0.01f);
+}

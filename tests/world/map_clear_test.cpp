@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "world_fixture.h"
 
@@ -55,10 +56,14 @@ TEST_F(map_clear, after_a_clear_pieces_come_48_apart_and_decorations_50_apart) {
   gm._st_game = en_game::clear;
   drive(600, 8);  // 4800 units at the clear drive's top speed
   const float hz = hero_obj->position().z;
+  // The world moves back by whole segments on the way (originZ): decorations follow the course's own z.
+  const float oz = float(m->originZ);
+  EXPECT_GT(oz, 0);
+  EXPECT_EQ(std::fmod(oz, m->mapGap), 0);
   EXPECT_EQ(m->ty, ty) << "the clear zone stays at one level";
   EXPECT_GT(m->lastDecoN, 100);
   EXPECT_GT(m->tz - 300, hz);
-  EXPECT_GT(m->decoGap * float(m->lastDecoN - 20), hz);
+  EXPECT_GT(m->decoGap * float(m->lastDecoN - 20), hz + oz);
 
   std::vector<float> pieces, decos;
   split(pieces, decos);
@@ -67,7 +72,7 @@ TEST_F(map_clear, after_a_clear_pieces_come_48_apart_and_decorations_50_apart) {
   for (std::size_t i = 1; i < pieces.size(); ++i) EXPECT_NEAR(pieces[i] - pieces[i - 1], 48, eps);
   for (std::size_t i = 1; i < decos.size(); ++i) EXPECT_NEAR(decos[i] - decos[i - 1], 50, eps);
   EXPECT_NEAR(pieces.back(), m->tz - 48, eps);
-  EXPECT_NEAR(decos.back(), 50 * float(m->lastDecoN - 1), eps);
+  EXPECT_NEAR(decos.back() + oz, 50 * float(m->lastDecoN - 1), eps);
   // Far behind the hero everything went back to the pool; nearer than that nothing did.
   EXPECT_GE(pieces.front(), hz - m->recycleBehind - eps);
   EXPECT_LT(pieces.front(), hz - m->recycleBehind + 48 + 8);

@@ -1,0 +1,82 @@
+// What the screens cost a frame while a stage is driven: the headless game on stage 10 (a time-attack
+// stage, so the running time shows too), driven by the autopilot, CPU time per 1/60 s frame.
+//   stage10_with_screens:    the in-stage screen, stage bar, boost bar and running time are shown.
+//   stage10_without_screens: the UI root is switched off: the same game without any screen.
+// The difference of the two is what the screens (their layout, hit tests and labels) add to a frame.
+// Counters: median_ms and p99_ms of the frames.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/prefs/pref_store.h"
+#include "src/autopilot/autopilot.h"
+#include "src/autopilot/replay.h"
+#include "src/game/game.h"
+#include "tests/support/stage_session.h"
+
+namespace {
+
+constexpr int stage = 10;
+constexpr float frame_seconds = 1.0f / 60;
+
+double cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+struct session {
+  stage_session scene{1};
+  eng::runtime* rt = &scene.rt();
+
+  explicit session(bool screens) {
+    eng::prefs().set_int("bestStage", 11);
+    attempt_settings s;
+    s.stage = stage;
+    s.max_seconds = 0;
+    s.autopilot = true;
+    scene.play(s);
+    if (autopilot::instance) autopilot::instance->on = true;
+    if (!screens)
+      if (eng::object* ui = rt->find("ui")) ui->set_active(false);
+  }
+  bool running() const {
+    return game::instance && game::instance->st_game() == en_game::game && game::instance->st_play() == en_play::play;
+  }
+};
+
+void run_frames(benchmark::State& state, bool screens) {
+  eng::set_log_quiet(true);
+  std::vector<double> frames;
+  std::unique_ptr<session> s;
+  for (auto _ : state) {
+    if (!s || !s->running()) {
+      state.PauseTiming();
+      s.reset();
+      s = std::make_unique<session>(screens);
+      state.ResumeTiming();
+    }
+    const double t0 = cpu_ms();
+    s->rt->frame(frame_seconds);
+    frames.push_back(cpu_ms() - t0);
+  }
+  if (frames.empty()) return;
+  std::sort(frames.begin(), frames.end());
+  state.counters["median_ms"] = frames[frames.size() / 2];
+  state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+}
+
+void stage10_with_screens(benchmark::State& state) { run_frames(state, true); }
+void stage10_without_screens(benchmark::State& state) { run_frames(state, false); }
+
+BENCHMARK(stage10_with_screens)->Unit(benchmark::kMillisecond)->Iterations(3000);
+BENCHMARK(stage10_without_screens)->Unit(benchmark::kMillisecond)->Iterations(3000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
