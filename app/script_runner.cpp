@@ -302,8 +302,9 @@ void script_runner::command(const words& w) {
     std::string text;
     for (std::size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i].text;
     emit(json_line({{"log", text}}));
-  } else if (!run_ui_command(w, {input_, [this](long k) { advance(k); }, [this](double s) { return frames_for(s); },
-                                  [this](const std::string& l) { emit(l); }, [this](const std::string& e) { error(e); }})) {
+  } else if (!run_ui_command(w,
+                             {input_, [this](long k) { advance(k); }, [this](double s) { return frames_for(s); },
+                              [this](const std::string& l) { emit(l); }, [this](const std::string& e) { error(e); }})) {
     error("unknown command '" + w[0].raw + "'");
   }
 }

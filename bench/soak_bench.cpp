@@ -1,7 +1,8 @@
 // A long session in one process: attempt after attempt in one game scene, cycling stages 1-50 with
 // the autopilot driving, back to the main menu after each as the clear and game-over screens go.
 // Memory (resident set) and the live scene objects are printed at the start, after the first attempt,
-// every 100 attempts and at the end; after the first attempt they must stay flat. Wall time per attempt is reported as median and p99.
+// every 100 attempts and at the end; after the first attempt they must stay flat. Wall time per attempt is reported as
+// median and p99.
 //   BD_SOAK_ATTEMPTS=N bench_soak_bench   (default 1000 attempts; about a second each)
 #include <benchmark/benchmark.h>
 #include <unistd.h>
