@@ -150,7 +150,8 @@ TEST_F(exe, whole_stage_runs_that_cannot_be_honoured_exit_2) {
 }
 
 TEST_F(exe, a_replay_that_cannot_be_written_keeps_the_result_line) {
-  auto r = run("--headless --prefs :memory: --stage 1 --seed 5 --autopilot --record " + (dir / "no/such/x.replay").string());
+  auto r =
+      run("--headless --prefs :memory: --stage 1 --seed 5 --autopilot --record " + (dir / "no/such/x.replay").string());
   EXPECT_EQ(r.status, 2);
   ASSERT_EQ(r.out.size(), 2u) << r.err;
   EXPECT_EQ(r.out[0].rfind(R"({"stage":1,"seed":5,"outcome":")", 0), 0u) << r.out[0];
@@ -214,8 +215,8 @@ TEST_F(exe, another_programs_database_named_by_prefs_is_refused_and_left_untouch
 // Runs bumpdrive in the background, sends it `sig` after a second, and returns its exit status.
 int status_after_signal(const std::string& args, const char* sig, const std::string& feed = {},
                         const char* delay = "1") {
-  const std::string cmd = "sh -c '" + feed + std::string(BD_BUMPDRIVE_EXE) + " " + args + " >/dev/null 2>&1 & p=$!; sleep " +
-                          delay + "; kill -" + sig + " $p; wait $p'";
+  const std::string cmd = "sh -c '" + feed + std::string(BD_BUMPDRIVE_EXE) + " " + args +
+                          " >/dev/null 2>&1 & p=$!; sleep " + delay + "; kill -" + sig + " $p; wait $p'";
   const int raw = std::system(cmd.c_str());
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
