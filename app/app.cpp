@@ -174,7 +174,7 @@ void window_loop(eng::runtime& rt, window_backend& w, const std::function<void()
 
 // Plays one attempt of a stage as a player would (DESIGN: whole-stage runs) and prints its result.
 static int play_stage(eng::runtime& rt, const app_options& o, const std::optional<replay_log>& replay_from,
-               std::uint64_t seed, std::ostream& out, std::function<void()> after_frame) {
+                      std::uint64_t seed, std::ostream& out, std::function<void()> after_frame) {
   attempt_settings s;
   s.stage = replay_from ? replay_from->stage : o.stage;
   s.autopilot = o.autopilot && !replay_from;
@@ -244,7 +244,8 @@ int run_app(const app_options& o, std::ostream& out) {
   eng::pref_open_state store_state = eng::pref_open_state::ready;
   std::unique_ptr<eng::pref_store> store = eng::open_pref_store(pref_path, &store_state);
   if (store_state == eng::pref_open_state::refused && !o.prefs.empty()) {
-    print(out, json_line({{"error", "'" + o.prefs + "' is not a preference store of this game; it was left untouched"}}));
+    print(out,
+          json_line({{"error", "'" + o.prefs + "' is not a preference store of this game; it was left untouched"}}));
     return 2;
   }
   eng::set_prefs(store.get());

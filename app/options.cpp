@@ -192,7 +192,8 @@ std::string usage() {
          "  --stage N [--seed S] [--autopilot | --replay FILE] [--record FILE]   play one stage\n"
          "  --locale TAG           language and number format in place of the device's (fr, ko_KR, C)\n"
          "  --model-player SKILL   with --stage: a model of a human player drives (novice, average, expert, 0..1)\n"
-         "exit status: 0; 1 when an expect failed or an until timed out; 2 on errors\n";
+         "exit status: 0; 1 when an expect failed or an until timed out; 2 on errors;\n"
+         "  128+N when signal N (SIGINT, SIGTERM) ended the run, within a frame, the store closed\n";
 }
 
 }  // namespace app

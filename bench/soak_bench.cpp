@@ -1,7 +1,8 @@
 // A long session in one process: attempt after attempt in one game scene, cycling stages 1-50 with
 // the autopilot driving, back to the main menu after each as the clear and game-over screens go.
 // Memory (resident set) and the live scene objects are printed at the start, after the first attempt,
-// every 100 attempts and at the end; after the first attempt they must stay flat. Wall time per attempt is reported as median and p99.
+// every 100 attempts and at the end; after the first attempt they must stay flat. Wall time per attempt is reported as
+// median and p99.
 //   BD_SOAK_ATTEMPTS=N bench_soak_bench   (default 1000 attempts; about a second each)
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/prefs/pref_store.h"
 #include "src/autopilot/replay.h"
 #include "src/game/game.h"
 #include "tests/support/stage_session.h"
@@ -41,8 +43,11 @@ void soak(benchmark::State& state) {
   for (auto _ : state) {
     stage_session scene(1);
     eng::runtime& rt = scene.rt();
+    // A player who has answered the rate prompt: it would otherwise cover the menu after stage 10 and
+    // wait for a tap that this loop does not give.
+    eng::prefs().set_int("wasRate", 1);
     std::vector<double> seconds;
-    int clears = 0;
+    int clears = 0, timeouts = 0;
     double rss_start = 0, rss_end = 0;
     std::size_t live_start = 0, live_end = 0;
     auto report = [&](int done) {
@@ -62,6 +67,9 @@ void soak(benchmark::State& state) {
       const attempt_result r = scene.play(s);
       seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
       if (r.outcome == "clear") ++clears;
+      if (r.outcome == "timeout") ++timeouts;
+      if (std::getenv("BD_SOAK_VERBOSE"))
+        std::printf("soak: attempt %d stage %d %s %.1f s\n", a + 1, s.stage, r.outcome.c_str(), r.seconds);
       // Back to the main menu, as the controls of the clear and game-over screens go.
       if (game::instance) game::instance->setStateMain();
       for (int f = 0; f < 5; ++f) rt.frame(1.0f / 60);
@@ -70,6 +78,7 @@ void soak(benchmark::State& state) {
     }
     state.counters["attempts"] = attempts;
     state.counters["clears"] = clears;
+    state.counters["timeouts"] = timeouts;
     state.counters["rss_start_mib"] = rss_start;
     state.counters["rss_end_mib"] = rss_end;
     state.counters["live_start"] = double(live_start);

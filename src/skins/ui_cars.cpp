@@ -50,13 +50,14 @@ void ui_cars::setup() {
       continue;
     }
     eng::object* model = eng::rt().instantiate(*proto, box);
+    skin* look = model->get_component<skin>();
     // The box of models is hidden until the garage opens, and hidden objects hear no messages: the
     // model's lights are put out directly.
-    if (skin* k = model->get_component<skin>()) k->lightOff();
+    if (look) look->lightOff();
     model->set_local_position({d3_list_space * float(i), 0, 0});
     model->set_local_euler({-43, 30, -17});
     model->add_component<rotate>()->rot = {0, 1, 0};
-    if (skin* k = model->get_component<skin>(); k && k->ef_tail) k->ef_tail->set_active(false);
+    if (look && look->ef_tail) look->ef_tail->set_active(false);
     util::setLayerAllChild(model, layerName_3d);
     s->gbj_3d = model;
   }

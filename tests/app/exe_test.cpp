@@ -150,7 +150,8 @@ TEST_F(exe, whole_stage_runs_that_cannot_be_honoured_exit_2) {
 }
 
 TEST_F(exe, a_replay_that_cannot_be_written_keeps_the_result_line) {
-  auto r = run("--headless --prefs :memory: --stage 1 --seed 5 --autopilot --record " + (dir / "no/such/x.replay").string());
+  auto r =
+      run("--headless --prefs :memory: --stage 1 --seed 5 --autopilot --record " + (dir / "no/such/x.replay").string());
   EXPECT_EQ(r.status, 2);
   ASSERT_EQ(r.out.size(), 2u) << r.err;
   EXPECT_EQ(r.out[0].rfind(R"({"stage":1,"seed":5,"outcome":")", 0), 0u) << r.out[0];
@@ -214,8 +215,8 @@ TEST_F(exe, another_programs_database_named_by_prefs_is_refused_and_left_untouch
 // Runs bumpdrive in the background, sends it `sig` after a second, and returns its exit status.
 int status_after_signal(const std::string& args, const char* sig, const std::string& feed = {},
                         const char* delay = "1") {
-  const std::string cmd = "sh -c '" + feed + std::string(BD_BUMPDRIVE_EXE) + " " + args + " >/dev/null 2>&1 & p=$!; sleep " +
-                          delay + "; kill -" + sig + " $p; wait $p'";
+  const std::string cmd = "sh -c '" + feed + std::string(BD_BUMPDRIVE_EXE) + " " + args +
+                          " >/dev/null 2>&1 & p=$!; sleep " + delay + "; kill -" + sig + " $p; wait $p'";
   const int raw = std::system(cmd.c_str());
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
@@ -230,8 +231,8 @@ TEST_F(exe, stop_signals_end_a_script_run_and_a_stage_run_with_the_store_closed)
   EXPECT_EQ(status_after_signal("--headless" + prefs + script, "INT"), 128 + SIGINT);
   // A script read from standard input that never ends: the signal ends the wait for its next line.
   EXPECT_EQ(status_after_signal("--headless" + prefs + " --script -", "TERM", "sleep 3 | "), 128 + SIGTERM);
-  // The autopilot takes over a second to clear the first stage.
-  EXPECT_EQ(status_after_signal("--headless --autopilot --stage 1 --seed 1" + prefs, "TERM", {}, "0.5"), 128 + SIGTERM);
+  // The autopilot drives the whole of stage 50 in most of a second, well past the signal.
+  EXPECT_EQ(status_after_signal("--headless --autopilot --stage 50 --seed 1" + prefs, "TERM", {}, "0.3"), 128 + SIGTERM);
   auto r = run("--headless --scene demo" + prefs, "pref_get kept\n");
   EXPECT_EQ(r.out, (std::vector<std::string>{R"({"pref":"kept","value":5})"}));
 }

@@ -322,7 +322,8 @@ TEST_F(field_access, the_world_bend_controller_is_reached_as_at_world_bend) {
   EXPECT_EQ(eng::world_bend::get().bend_z, 3.0f);
   EXPECT_EQ(eng::access_get("@world_bend.pivot").v, value(eng::vec3(0, 0, 10)));
   EXPECT_EQ(eng::access_get("@world_bend.flat").v, value(false));
-  EXPECT_NEAR(eng::access_call("@world_bend.drop", {value(eng::vec3(0, 0, 20))}).v.as_float(), 0.001 * 3 * 10 * 10, 1e-5);
+  EXPECT_NEAR(eng::access_call("@world_bend.drop", {value(eng::vec3(0, 0, 20))}).v.as_float(), 0.001 * 3 * 10 * 10,
+              1e-5);
 }
 
 }  // namespace

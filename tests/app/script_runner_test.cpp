@@ -190,9 +190,12 @@ class arg_probe : public eng::component {
  public:
   probe_test::app_probe* p = nullptr;
   void visit(eng::field_visitor& v) override {
-    v.prop("mood_set", [this] { return p->feeling; }, [this](probe_test::mood m) { p->feeling = m; });
-    v.prop("speed_set", [this] { return p->speed; }, [this](float f) { p->speed = f; });
-    v.prop("flag_set", [this] { return p->flag; }, [this](bool b) { p->flag = b; });
+    v.prop(
+        "mood_set", [this] { return p->feeling; }, [this](probe_test::mood m) { p->feeling = m; });
+    v.prop(
+        "speed_set", [this] { return p->speed; }, [this](float f) { p->speed = f; });
+    v.prop(
+        "flag_set", [this] { return p->flag; }, [this](bool b) { p->flag = b; });
     v.op("scale", [this](float f) { p->speed *= f; });
     v.op("rename", [this](std::string s) { p->label = s; });
     v.op("shift", [this](eng::vec3 d) { p->offset += d; });
@@ -203,17 +206,17 @@ class arg_probe : public eng::component {
 TEST_F(script_runner, set_and_call_refuse_arguments_of_the_wrong_kind_or_number) {
   probe->owner()->add_component<arg_probe>()->p = probe;
   const char* bad[] = {
-      "set @probe.mood_set bogus",     "set @probe.mood_set 99",        "set @probe.mood_set -1",
-      "set @probe.mood_set 1.5",       "set @probe.mood_set [1,2]",     "set @probe.doubled abc",
-      "set @probe.doubled 7.9",        "set @probe.doubled [1,2]",      "set @probe.doubled 4294967296",
-      "set @probe.doubled true",       "set @probe.speed_set abc",      "set @probe.speed_set 1e300",
-      "set @probe.speed_set [1]",      "set @probe.flag_set 2",         "set @probe.flag_set maybe",
-      "call @probe.bump",              "call @probe.bump abc",          "call @probe.bump [1,2]",
-      "call @probe.bump 7.9",          "call @probe.bump 1 2",          "call @probe.bump \"3x\"",
-      "call @probe.sum 1",             "call @probe.sum 1 2 3",         "call @probe.feel sad",
-      "call @probe.feel 3",            "call @probe.reset 1",           "call @probe.scale x",
-      "call @probe.rename 5",          "call @probe.rename [1]",        "call @probe.shift [1,2]",
-      "call @probe.shift [1,2,x]",     "call @probe.shift 1",           "call @probe.small 40000",
+      "set @probe.mood_set bogus", "set @probe.mood_set 99",    "set @probe.mood_set -1",
+      "set @probe.mood_set 1.5",   "set @probe.mood_set [1,2]", "set @probe.doubled abc",
+      "set @probe.doubled 7.9",    "set @probe.doubled [1,2]",  "set @probe.doubled 4294967296",
+      "set @probe.doubled true",   "set @probe.speed_set abc",  "set @probe.speed_set 1e300",
+      "set @probe.speed_set [1]",  "set @probe.flag_set 2",     "set @probe.flag_set maybe",
+      "call @probe.bump",          "call @probe.bump abc",      "call @probe.bump [1,2]",
+      "call @probe.bump 7.9",      "call @probe.bump 1 2",      "call @probe.bump \"3x\"",
+      "call @probe.sum 1",         "call @probe.sum 1 2 3",     "call @probe.feel sad",
+      "call @probe.feel 3",        "call @probe.reset 1",       "call @probe.scale x",
+      "call @probe.rename 5",      "call @probe.rename [1]",    "call @probe.shift [1,2]",
+      "call @probe.shift [1,2,x]", "call @probe.shift 1",       "call @probe.small 40000",
       "call @probe.small -40000",
   };
   for (const char* line : bad) {
@@ -229,9 +232,9 @@ TEST_F(script_runner, set_and_call_refuse_arguments_of_the_wrong_kind_or_number)
     EXPECT_EQ(probe->speed, speed);
     EXPECT_EQ(probe->feeling, feeling);
   }
-  const char* good[] = {"set @probe.mood_set happy", "set @probe.mood_set 1",   "set @probe.doubled 8.0",
-                        "set @probe.speed_set 2",    "set @probe.flag_set true", "call @probe.bump -2",
-                        "call @probe.feel angry",    "call @probe.feel 2",       "call @probe.scale 0.5",
+  const char* good[] = {"set @probe.mood_set happy",  "set @probe.mood_set 1",     "set @probe.doubled 8.0",
+                        "set @probe.speed_set 2",     "set @probe.flag_set true",  "call @probe.bump -2",
+                        "call @probe.feel angry",     "call @probe.feel 2",        "call @probe.scale 0.5",
                         "call @probe.rename \"a b\"", "call @probe.shift [1,2,3]", "call @probe.small -300"};
   for (const char* line : good) {
     SCOPED_TRACE(line);

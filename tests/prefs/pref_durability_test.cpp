@@ -4,9 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
@@ -80,6 +83,73 @@ TEST_F(prefs_fixture, every_reported_write_survives_kill_9) {
   EXPECT_EQ(lost, 0) << "of " << last + 1 << " reported writes";
   EXPECT_TRUE(lines().empty()) << lines().front();
   EXPECT_EQ(prefs_test::integrity_check(path), "ok");
+}
+
+// The child's loop while another process may hold the file's lock: every write goes in at once (kept
+// while the lock is held), and a number is reported once every write up to it is in the file.
+[[noreturn]] void write_through_a_held_lock(const std::string& path, int report_fd) {
+  auto s = eng::open_pref_store(path);
+  for (std::int32_t i = 0; i < 10'000'000; ++i) {
+    s->set_int(key_of(i), i);
+    if (s->pending_writes() == 0 && write(report_fd, &i, sizeof i) != sizeof i) std::_Exit(1);
+  }
+  std::_Exit(0);
+}
+
+TEST_F(prefs_fixture, writes_kept_under_another_writers_lock_reach_the_file_and_survive_kill_9) {
+  { eng::open_pref_store(path)->set_int("made", 1); }
+  // The lock is held by a process of its own (an SQLite connection must not cross a fork).
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t locker = fork();
+  ASSERT_GE(locker, 0);
+  if (locker == 0) {
+    close(ready[0]);
+    prefs_test::write_lock lock(path);
+    const char held = lock.held() ? 1 : 0;
+    if (write(ready[1], &held, 1) != 1) std::_Exit(1);
+    // Longer than a write waits for a lock before it is kept for later.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    std::_Exit(0);
+  }
+  close(ready[1]);
+  char held = 0;
+  ASSERT_EQ(read(ready[0], &held, 1), 1);
+  close(ready[0]);
+  ASSERT_EQ(held, 1);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    write_through_a_held_lock(path, fds[1]);
+  }
+  close(fds[1]);
+  int locker_status = 0;
+  ASSERT_EQ(waitpid(locker, &locker_status, 0), locker);
+  std::int32_t last = -1, n = 0, first = -1;
+  bool killed = false;
+  while (read_number(fds[0], n)) {
+    if (first < 0) first = n;
+    ASSERT_GT(n, last);
+    last = n;
+    if (!killed && last - first >= 2000) killed = kill(child, SIGKILL) == 0;
+  }
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      << "the child ended before the kill: status " << status << " after " << last << ", first " << first;
+  // The first report came after the lock was freed, with the whole backlog written before it.
+  EXPECT_GT(first, 0) << "writes went on while the lock was held";
+
+  EXPECT_EQ(prefs_test::integrity_check(path), "ok");
+  auto s = eng::open_pref_store(path);
+  std::int32_t lost = 0;
+  for (std::int32_t i = 0; i <= last; ++i)
+    if (s->get_int(key_of(i), -1) != i) ++lost;
+  EXPECT_EQ(lost, 0) << "of " << last + 1 << " reported writes";
 }
 
 // Runs in a forked child (the fixture's log capture is inherited): the file size limit makes a large write

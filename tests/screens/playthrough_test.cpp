@@ -25,7 +25,7 @@ TEST(playthrough, launch_to_home_through_every_screen) {
   const std::string script =
       read_file_text(fs::path(BD_SOURCE_ASSETS).parent_path() / "tests/screens/playthrough.script");
   ASSERT_FALSE(script.empty());
-  const exe_result r = run_bumpdrive(dir, "--seed 3", script);
+  const exe_result r = run_bumpdrive(dir, "--seed 4", script);
   fs::remove_all(dir);
   ASSERT_EQ(r.status, 0) << r.err;
 

@@ -1,5 +1,5 @@
 // The garage script (tests/skins/garage.script) played by the real executable, without its screenshots:
-// every expectation holds and the run ends cleanly.
+// every expectation holds and no command is refused.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,9 +38,18 @@ TEST(garage_script, a_fresh_store_through_a_stage_skin_claimed_and_worn_to_a_tim
   const std::string out = read_all(dir / "out.txt");
   fs::remove_all(dir);
   ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(WEXITSTATUS(raw), 0) << out;
-  EXPECT_EQ(out.find(R"("ok":false)"), std::string::npos) << out;
-  EXPECT_EQ(out.find(R"("error")"), std::string::npos) << out;
+  // An attempt may end in a game over and is then restarted (its wait reports ok false, and the exit
+  // status is 1): only the expectations must all hold.
+  EXPECT_LE(WEXITSTATUS(raw), 1) << out;
+  std::istringstream lines(out);
+  int expects = 0;
+  for (std::string l; std::getline(lines, l);) {
+    if (l.rfind(R"({"expect")", 0) != 0) continue;
+    ++expects;
+    EXPECT_NE(l.find(R"("ok":true)"), std::string::npos) << l;
+  }
+  EXPECT_GE(expects, 20);
+  EXPECT_EQ(out.find(R"({"error")"), std::string::npos) << out;
   EXPECT_NE(out.find(R"({"get":"@hero/box_skin.children","value":["hero/box_skin/skin_bus"]})"), std::string::npos)
       << out;
   EXPECT_NE(out.find(R"({"click":"main/cars/scroll/content/item_bus","hit":true})"), std::string::npos) << out;

@@ -2,15 +2,17 @@
 // the models that scroll with the grid, and the garage button's notice.
 #include <gtest/gtest.h>
 
+#include "engine/render/camera.h"
 #include "src/camera/rotate.h"
 #include "src/data/localStr.h"
 #include "src/skins/garage_layers.h"
 #include "src/skins/skin.h"
+#include "src/skins/world_cover.h"
 #include "tests/skins/garage_fixture.h"
 
-namespace {
-
 using strings = std::vector<std::string>;
+
+namespace {
 
 class garage : public garage_fixture {
  protected:
@@ -192,6 +194,57 @@ TEST_F(garage, the_notice_shows_one_frame_after_start_and_on_every_later_enablin
   EXPECT_FALSE(n->active_self());
   close();
   EXPECT_TRUE(n->active_self());
+}
+
+}  // namespace
+
+namespace {
+
+class garage_without_a_model : public garage_fixture {
+ protected:
+  void SetUp() override {
+    table("code,prodType,prodValue,name\nbasic,b,0,car_basic\nghost,b,0,car_ghost\n");
+    build_garage();
+  }
+};
+
+TEST_F(garage_without_a_model, a_skin_whose_model_is_missing_still_gets_its_card_and_the_others_their_models) {
+  open();
+  ASSERT_EQ(cars->ar_skinList.size(), 2u);
+  EXPECT_TRUE(logged("no model for skin 1 (skin/ghost)"));
+  EXPECT_EQ(item(1)->gbj_3d.get(), nullptr);
+  EXPECT_EQ(shown(1), strings{"own"});
+  EXPECT_NE(item(0)->gbj_3d.get(), nullptr);
+  // Choosing it keeps the hero's model and choice as they were.
+  const int chosen = store->get_int("currentSkin", -1);
+  item(1)->OnClick();
+  EXPECT_EQ(store->get_int("currentSkin", -1), chosen);
+}
+
+}  // namespace
+
+namespace {
+
+class cover : public runtime_fixture {};
+
+TEST_F(cover, an_opaque_panel_switches_the_world_cameras_off_while_shown_and_keeps_those_over_the_ui) {
+  auto* world = rt.create("world_cam")->add_component<eng::camera>();
+  auto* over = rt.create("over_cam")->add_component<eng::camera>();
+  over->over_ui = true;
+  auto* off = rt.create("off_cam")->add_component<eng::camera>();
+  off->set_enabled(false);
+  eng::object* panel = rt.create("panel");
+  panel->set_active(false);
+  panel->add_component<world_cover>();
+
+  panel->set_active(true);
+  EXPECT_FALSE(world->enabled());
+  EXPECT_TRUE(over->enabled());
+  EXPECT_FALSE(off->enabled());
+  panel->set_active(false);
+  EXPECT_TRUE(world->enabled());
+  EXPECT_TRUE(over->enabled());
+  EXPECT_FALSE(off->enabled());  // one that was off before stays off
 }
 
 }  // namespace
