@@ -151,7 +151,7 @@ struct physics_world::impl final : placement_watcher {
   std::vector<std::unique_ptr<detail::body_rec>> bodies;
   std::unordered_map<const object*, detail::body_rec*> body_at;  // lookups only, never walked
   std::unordered_map<const object*, detail::watched> watched;    // lookups only, never walked
-  std::vector<const object*> moved;  // watched objects moved since the last sync, in the order they moved
+  std::vector<const object*> moved;         // watched objects moved since the last sync, in the order they moved
   std::vector<detail::collider_rec*> held;  // static colliders moved far from every body, not yet synced
   // Static colliders moved since the last step, for rays (rebuilt when `moved` grows).
   mutable std::vector<const detail::collider_rec*> ray_pending;
