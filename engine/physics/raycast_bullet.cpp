@@ -1,9 +1,10 @@
 // Ray casts: Bullet's broadphase finds the candidates; boxes and spheres (most colliders) are
 // intersected exactly here, other shapes by Bullet's convex ray cast. A ray changes nothing in the
-// world: colliders added or moved since the last step are tested where their objects are now, apart
-// from Bullet, which catches up only at the next step.
+// world: colliders added or moved since the last step, and static ones whose moves far from every body
+// Bullet has not been told of, are tested where their objects are now, apart from Bullet.
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/object.h"
@@ -91,23 +92,32 @@ struct ray_query final : btBroadphaseRayCallback {
         if (m->own && m->settings.trigger)
           test_at(m, m->shape.shape.get(), object_pose(*b->obj) * b->principal * m->offset);
     }
-    for (const collider_rec* c : world.ray_pending) {
-      if (!world.stale(*c) || !accepts(c)) continue;
-      if (c->ray_stamp != c->obj->world_stamp()) {
-        const vec3 scale = c->obj->lossy_scale();
-        c->ray_rescaled = scale != c->scale;
-        if (!c->ray_rescaled)
-          c->ray_frame = to_bt(shape_frame(c->settings.shape, c->obj->world_matrix(), scale, c->shape.inner));
-        c->ray_stamp = c->obj->world_stamp();
-      }
-      if (c->ray_rescaled) {  // a new size: a shape of its own for this ray
-        const vec3 scale = c->obj->lossy_scale();
-        const built_shape shape = build_shape(c->settings.shape, scale);
-        test_at(c, shape.shape.get(), shape_frame(c->settings.shape, c->obj->world_matrix(), scale, shape.inner));
-        continue;
-      }
-      test_in(c, c->shape.shape.get(), c->ray_frame);
+    for (const collider_rec* c : world.ray_pending)
+      if (!c->held) moved_static(c);
+    for (const collider_rec* c : world.held) moved_static(c);
+  }
+
+  // A static collider where its object is now.
+  void moved_static(const collider_rec* c) {
+    if (!world.stale(*c) || !accepts(c)) return;
+    if (c->ray_stamp != c->obj->world_stamp()) {
+      const vec3 scale = c->obj->lossy_scale();
+      c->ray_rescaled = scale != c->scale;
+      if (!c->ray_rescaled)
+        c->ray_frame = to_bt(shape_frame(c->settings.shape, c->obj->world_matrix(), scale, c->shape.inner));
+      c->ray_stamp = c->obj->world_stamp();
     }
+    if (c->ray_rescaled) {  // a new size: a shape of its own for this ray
+      const vec3 scale = c->obj->lossy_scale();
+      const built_shape shape = build_shape(c->settings.shape, scale);
+      test_at(c, shape.shape.get(), shape_frame(c->settings.shape, c->obj->world_matrix(), scale, shape.inner));
+      return;
+    }
+    // The ray passes farther from its object than any point of its shape: no hit.
+    const btVector3 at = to_bt(vec3(c->obj->world_matrix()[3]));
+    const btScalar along = std::clamp((at - origin).dot(dir), btScalar(0), best);
+    if ((origin + dir * along - at).length2() > btScalar(c->reach) * c->reach) return;
+    test_in(c, c->shape.shape.get(), c->ray_frame);
   }
 
   void test_at(const collider_rec* c, const btCollisionShape* s, const pose& p) { test_in(c, s, to_bt(p)); }

@@ -64,6 +64,32 @@ void clamp_angular_speed(btRigidBody& bt, float max_speed) {
   if (len2 > max_speed * max_speed) bt.setAngularVelocity(w * (max_speed / std::sqrt(len2)));
 }
 
+// The narrow phase of a pair, skipped when it cannot find anything: a pair that touches nowhere (its
+// contact store is empty) and whose shapes' bounds lie farther apart than any contact Bullet keeps
+// (its breaking distance, plus what the general convex test's small trial turns move a shape) would
+// only be tested to no effect. Pairs of compound shapes always run.
+void near_pair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  if (pair.m_algorithm) {
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const btCollisionShape* s0 = o0->getCollisionShape();
+    const btCollisionShape* s1 = o1->getCollisionShape();
+    if (!s0->isCompound() && !s1->isCompound()) {
+      btManifoldArray manifolds;
+      pair.m_algorithm->getAllContactManifolds(manifolds);
+      if (manifolds.size() == 1 && manifolds[0]->getNumContacts() == 0) {
+        btVector3 lo0, hi0, lo1, hi1;
+        s0->getAabb(o0->getWorldTransform(), lo0, hi0);
+        s1->getAabb(o1->getWorldTransform(), lo1, hi1);
+        const btScalar room = manifolds[0]->getContactBreakingThreshold() + 2 * gContactBreakingThreshold + 0.01f;
+        const btVector3 r(room, room, room);
+        if (!TestAabbAgainstAabb2(lo0 - r, hi0 + r, lo1, hi1)) return;
+      }
+    }
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 template <class T>
 void erase_value(std::vector<T*>& v, T* x) {
   v.erase(std::remove(v.begin(), v.end(), x), v.end());
@@ -83,6 +109,7 @@ physics_world::impl::impl() {
   // It finds one point per step, though: a box sliding over another keeps too few points and sinks
   // into it, so each step also looks for more points around the first one.
   config.setConvexConvexMultipointIterations(3, 3);
+  dispatcher.setNearCallback(near_pair);
   dispatcher.registerCollisionCreateFunc(
       BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
       config.getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE));
@@ -255,6 +282,7 @@ void physics_world::body_changed(rigid_body& b) {
 // --- placing colliders ---
 
 void physics_world::impl::unplace(collider_rec& c) {
+  unhold(c);
   if (!c.placed) return;
   unwatch(c);
   if (c.own) {
@@ -303,6 +331,12 @@ void physics_world::impl::place_static(collider_rec& c) {
   c.own->setUserIndex(detail::role_collider);
   c.own->setActivationState(ISLAND_SLEEPING);
   world.addCollisionObject(c.own.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+  // The farthest corner of its bounds from its object's position bounds the shape however it turns.
+  const btVector3 at = to_bt(vec3(c.obj->world_matrix()[3]));
+  const btBroadphaseProxy* h = c.own->getBroadphaseHandle();
+  btVector3 corner = (h->m_aabbMin - at).absolute();
+  corner.setMax((h->m_aabbMax - at).absolute());
+  c.reach = float(corner.length());
   if (static_inserts++ == 0) steps_since_first = 0;
   steps_since_insert = 0;
 }
@@ -565,11 +599,58 @@ bool physics_world::impl::stale(const body_rec& b) const {
   return false;
 }
 
+void physics_world::impl::hold(collider_rec& c) {
+  if (c.held) return;
+  c.held = true;
+  held.push_back(&c);
+}
+
+void physics_world::impl::unhold(collider_rec& c) {
+  if (!c.held) return;
+  c.held = false;
+  erase_value(held, &c);
+}
+
+void physics_world::impl::gather_reach() {
+  reach.clear();
+  for (const auto& bp : bodies) {
+    const body_rec& b = *bp;
+    if (!b.in_world) continue;
+    // Room for two steps of its motion and for a move of its object not yet taken over.
+    const vec3 v = b.settings.kinematic ? b.kinematic_velocity : from_bt(b.bt->getLinearVelocity());
+    const btScalar guard = 2 + 2 * step_length * glm::length(v) +
+                           (to_bt(vec3(b.obj->world_matrix()[3])) - b.bt->getWorldTransform().getOrigin()).length();
+    const btVector3 g(guard, guard, guard);
+    auto add = [&](const btCollisionObject& o) {
+      if (const btBroadphaseProxy* p = o.getBroadphaseHandle()) reach.push_back({p->m_aabbMin - g, p->m_aabbMax + g});
+    };
+    add(*b.bt);
+    for (const collider_rec* m : b.members)
+      if (m->own) add(*m->own);
+  }
+}
+
+bool physics_world::impl::out_of_reach(const collider_rec& c) const {
+  // The piece's bounds where Bullet has it and around where its object is now.
+  const btBroadphaseProxy* h = c.own->getBroadphaseHandle();
+  if (!h) return false;
+  btVector3 lo = h->m_aabbMin, hi = h->m_aabbMax;
+  const btVector3 at = to_bt(vec3(c.obj->world_matrix()[3]));
+  const btVector3 r(c.reach, c.reach, c.reach);
+  lo.setMin(at - r);
+  hi.setMax(at + r);
+  for (const detail::bounds& z : reach)
+    if (TestAabbAgainstAabb2(lo, hi, z.lo, z.hi)) return false;
+  return true;
+}
+
 void physics_world::impl::sync_moves() {
-  if (moved.empty()) return;
-  // Gathered first, in the order the objects moved: re-placing a collider changes the watch.
-  std::vector<collider_rec*> statics_moved;
+  if (moved.empty() && held.empty()) return;
+  // Gathered first, in the order the objects moved: re-placing a collider changes the watch. Static
+  // colliders held back at earlier steps come first.
+  std::vector<collider_rec*> statics_moved(held);
   std::vector<body_rec*> bodies_moved;
+  if (!statics_moved.empty() || !moved.empty()) gather_reach();
   auto note_body = [&](body_rec* b) {
     if (b && std::find(bodies_moved.begin(), bodies_moved.end(), b) == bodies_moved.end()) bodies_moved.push_back(b);
   };
@@ -584,8 +665,7 @@ void physics_world::impl::sync_moves() {
     for (collider_rec* c : it->second.colliders) {
       if (c->body) {
         note_body(c->body);
-      } else if (c->obj->world_stamp() != c->stamp) {
-        c->stamp = c->obj->world_stamp();
+      } else if (!c->held && c->obj->world_stamp() != c->stamp) {
         statics_moved.push_back(c);
       }
     }
@@ -603,6 +683,13 @@ void physics_world::impl::sync_moves() {
       place(c);
       continue;
     }
+    // Far from every body the move changes nothing Bullet computes: it waits until a body comes near.
+    if (out_of_reach(c)) {
+      hold(c);
+      continue;
+    }
+    unhold(c);
+    c.stamp = c.obj->world_stamp();
     c.own->setWorldTransform(to_bt(shape_frame(c.settings.shape, c.obj->world_matrix(), c.scale, c.shape.inner)));
     world.updateSingleAabb(c.own.get());
   }

@@ -62,6 +62,10 @@ struct collider_rec {
   mutable std::uint64_t ray_stamp = 0;
   mutable btTransform ray_frame;
   mutable bool ray_rescaled = false;  // its object's scale changed too
+  // A static collider whose object moves far from every body: Bullet learns of the move only once a
+  // body comes near (listed in impl::held meanwhile); rays test it where its object is.
+  bool held = false;
+  float reach = 0;  // farthest distance of its shape from its object's position, units (static ones)
   collider_settings settings;
   vec3 scale{1};            // signed scale its shape was built with
   mat4 frame{1};            // its object's matrix in the body frame (a body's member)
@@ -104,6 +108,11 @@ struct body_rec {
   vec3 step_velocity{0};  // velocity before the last step, for the impact speed of new contacts
 };
 
+// An axis-aligned box, world units.
+struct bounds {
+  btVector3 lo, hi;
+};
+
 // A new contact pair or trigger entry found by a step, kept until its callbacks are dispatched.
 struct contact_event {
   bool trigger = false;
@@ -142,7 +151,8 @@ struct physics_world::impl final : placement_watcher {
   std::vector<std::unique_ptr<detail::body_rec>> bodies;
   std::unordered_map<const object*, detail::body_rec*> body_at;  // lookups only, never walked
   std::unordered_map<const object*, detail::watched> watched;    // lookups only, never walked
-  std::vector<const object*> moved;  // watched objects moved since the last sync, in the order they moved
+  std::vector<const object*> moved;         // watched objects moved since the last sync, in the order they moved
+  std::vector<detail::collider_rec*> held;  // static colliders moved far from every body, not yet synced
   // Static colliders moved since the last step, for rays (rebuilt when `moved` grows).
   mutable std::vector<const detail::collider_rec*> ray_pending;
   mutable std::vector<const detail::body_rec*> ray_pending_bodies;
@@ -181,6 +191,14 @@ struct physics_world::impl final : placement_watcher {
   void flush();
   void process_queues();
   void sync_moves();
+  // Whether a static collider, where Bullet has it and where its object is now, is out of reach of
+  // every body for this step (its move can then wait).
+  bool out_of_reach(const detail::collider_rec& c) const;
+  // Gathers the bounds of every body in the world, grown by what it may travel in a step or two.
+  void gather_reach();
+  std::vector<detail::bounds> reach;  // gathered at the start of the move sync
+  void hold(detail::collider_rec& c);
+  void unhold(detail::collider_rec& c);
   void check_settings();
   void check(detail::collider_rec& c);
   void check(detail::body_rec& b);

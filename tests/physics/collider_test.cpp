@@ -1,6 +1,8 @@
 // Colliders and ray casts: layer masks, what a hit reports, moved and mirrored colliders, the mesh
 // primitives, and colliders leaving the world with their object.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/layers.h"
@@ -98,6 +100,51 @@ TEST_F(collider_test, static_collider_moved_by_its_object_is_hit_at_its_new_plac
   eng::object* b = ball("ball", {3, 3, 0});
   step(100);
   EXPECT_NEAR(b->position().y, 1.5f, 0.02f);
+}
+
+// Pieces moving far from every body are taken over by Bullet only when a body comes near: a ball
+// thrown at a wall that kept moving while the ball was far stops at the wall where it is now, and a
+// wall jumping from far away to just in front of a ball stops it too; rays see both walls all along.
+TEST_F(collider_test, pieces_moved_far_from_every_body_stop_a_body_that_comes_near) {
+  struct case_row {
+    float speed;      // the ball's speed toward the wall, units per second
+    float wall_x;     // where the wall's near face ends up
+    bool jump_close;  // the wall leaves its far place for its end place in one move
+  };
+  for (const case_row& t : {case_row{30, 20, false}, case_row{10, 3, true}}) {
+    SCOPED_TRACE(t.speed);
+    eng::runtime fresh;
+    std::vector<eng::object*> created;
+    eng::object* b = fresh.create("ball");
+    b->add_component<eng::sphere_collider>()->set_radius(0.5f);
+    auto* rb = b->add_component<eng::rigid_body>();
+    rb->set_use_gravity(false);
+    eng::object* wall = fresh.create("wall");
+    wall->set_local_position({t.wall_x + 60, 0, 0});
+    wall->add_component<eng::box_collider>()->set_size({4, 4, 4});
+    auto run = [&](int n) {
+      for (int i = 0; i < n; ++i) fresh.frame(fresh.time().fixed_delta);
+    };
+    run(2);
+    // The wall creeps toward its end place (as a tween moves a piece), far from the ball.
+    for (int i = 0; i < 20; ++i) {
+      const float x = t.jump_close ? t.wall_x + 60 - float(i) : t.wall_x + 2 + float(20 - i) * 0.01f;
+      wall->set_local_position({x, float(i) * 0.001f, 0});
+      run(1);
+      auto hit = eng::physics::raycast({x - 5, 0, 0}, {1, 0, 0}, 10);
+      ASSERT_TRUE(hit);
+      EXPECT_NEAR(hit->point.x, x - 2, 1e-3f);
+    }
+    wall->set_local_position({t.wall_x + 2, 0.02f, 0});
+    rb->set_velocity({t.speed, 0, 0});
+    float farthest = 0;
+    for (int i = 0; i < 200; ++i) {
+      run(1);
+      farthest = std::max(farthest, b->position().x);
+    }
+    EXPECT_LT(farthest, t.wall_x);  // its centre never reaches the face: it did not pass through
+    EXPECT_LT(rb->velocity().x, 0.5f);
+  }
 }
 
 // Where a drawn box face point is: the box's local point through its object's world matrix, and the
