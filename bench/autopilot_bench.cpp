@@ -11,6 +11,7 @@
 #include <numeric>
 #include <vector>
 
+#include "bench/bench_figures.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "src/autopilot/autopilot.h"
@@ -21,12 +22,6 @@
 namespace {
 
 constexpr float frame_seconds = 1.0f / 60;
-
-double cpu_ms() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
 
 // A fresh game scene with the stage started and the autopilot driving.
 struct session {
@@ -44,13 +39,6 @@ struct session {
   }
 };
 
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  const std::size_t i = std::min(v.size() - 1, std::size_t(p * double(v.size())));
-  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(i), v.end());
-  return v[i];
-}
-
 void autopilot_work(benchmark::State& state) {
   eng::set_log_quiet(true);
   const int stage = int(state.range(0));
@@ -64,15 +52,14 @@ void autopilot_work(benchmark::State& state) {
       s = std::make_unique<session>(stage, ++seed);
       state.ResumeTiming();
     }
-    const double t0 = cpu_ms();
+    const double t0 = bench::cpu_ms();
     s->scene.rt().frame(frame_seconds);
-    whole.push_back(cpu_ms() - t0);
+    whole.push_back(bench::cpu_ms() - t0);
     if (autopilot::instance) work.push_back(autopilot::instance->frame_ms);
   }
   if (work.empty()) return;
   state.counters["mean_ms"] = std::accumulate(work.begin(), work.end(), 0.0) / double(work.size());
-  state.counters["median_ms"] = percentile(work, 0.5);
-  state.counters["p99_ms"] = percentile(work, 0.99);
+  bench::report_median_p99(state, work, "ms");
   state.counters["max_ms"] = *std::max_element(work.begin(), work.end());
   state.counters["frame_mean_ms"] = std::accumulate(whole.begin(), whole.end(), 0.0) / double(whole.size());
   state.counters["attempts"] = double(seed);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/bench_figures.h"
 #include "engine/core/object.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/png_write.h"
@@ -43,13 +44,6 @@ double ms_since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void report(benchmark::State& state, std::vector<double> ms) {
-  if (ms.empty()) return;
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-}
-
 int lp_threads() {
   const char* v = std::getenv("LP_NUM_THREADS");
   return v ? std::atoi(v) : -1;
@@ -72,7 +66,7 @@ void BM_garage_open(benchmark::State& state) {
     panel->set_active(true);
     ms.push_back(ms_since(t0));
   }
-  report(state, ms);
+  bench::report_median_p99(state, ms, "ms");
   state.counters["items"] = double(ui_cars::instance->ar_skinList.size());
 }
 BENCHMARK(BM_garage_open)->Unit(benchmark::kMicrosecond);
@@ -94,7 +88,7 @@ void frames_gl(benchmark::State& state, garage_session& g) {
     r.draw_offscreen(k_width, k_height);
     ms.push_back(ms_since(t0));
   }
-  report(state, ms);
+  bench::report_median_p99(state, ms, "ms");
   state.counters["draw_calls"] = r.stats().draw_calls;
   state.counters["lp_threads"] = lp_threads();
 }

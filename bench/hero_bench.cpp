@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "bench/bench_figures.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "src/autopilot/autopilot.h"
@@ -22,12 +23,6 @@ namespace {
 constexpr int stage = 50;
 constexpr std::uint64_t seed = 1;
 constexpr float frame_seconds = 1.0f / 60;
-
-double cpu_ms() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
 
 // A fresh game scene with the stage chosen and started, driving as `presses` says or by autopilot.
 struct session {
@@ -74,17 +69,15 @@ void run_frames(benchmark::State& state, const std::optional<replay_log>& presse
       s = std::make_unique<session>(presses);
       state.ResumeTiming();
     }
-    const double t0 = cpu_ms();
+    const double t0 = bench::cpu_ms();
     s->rt->frame(frame_seconds);
-    frames.push_back(cpu_ms() - t0);
+    frames.push_back(bench::cpu_ms() - t0);
   }
   if (!frames.empty()) {
     double sum = 0;
     for (double f : frames) sum += f;
-    std::sort(frames.begin(), frames.end());
-    state.counters["median_ms"] = frames[frames.size() / 2];
+    bench::report_median_p99(state, frames, "ms");
     state.counters["mean_ms"] = sum / double(frames.size());
-    state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
   }
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_figures.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/prefs/pref_store.h"
@@ -23,12 +24,6 @@ namespace {
 
 constexpr int stage = 10;
 constexpr float frame_seconds = 1.0f / 60;
-
-double cpu_ms() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
 
 struct session {
   stage_session scene{1};
@@ -61,14 +56,12 @@ void run_frames(benchmark::State& state, bool screens) {
       s = std::make_unique<session>(screens);
       state.ResumeTiming();
     }
-    const double t0 = cpu_ms();
+    const double t0 = bench::cpu_ms();
     s->rt->frame(frame_seconds);
-    frames.push_back(cpu_ms() - t0);
+    frames.push_back(bench::cpu_ms() - t0);
   }
   if (frames.empty()) return;
-  std::sort(frames.begin(), frames.end());
-  state.counters["median_ms"] = frames[frames.size() / 2];
-  state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+  bench::report_median_p99(state, frames, "ms");
 }
 
 void stage10_with_screens(benchmark::State& state) { run_frames(state, true); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_figures.h"
 #include "engine/assets/text_asset.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/game_services.h"
@@ -21,14 +22,6 @@
 namespace {
 
 using clock_type = std::chrono::steady_clock;
-
-// Median and 99th percentile of per-call times, microseconds, as counters.
-void report_percentiles(benchmark::State& state, std::vector<double>& us) {
-  if (us.empty()) return;
-  std::sort(us.begin(), us.end());
-  state.counters["median_us"] = us[us.size() / 2];
-  state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
-}
 
 void use_game_assets() {
   eng::set_asset_root(BD_SOURCE_ASSETS);
@@ -63,7 +56,7 @@ void splash_frame(benchmark::State& state) {
     // The clip plays again from its start: every frame of the run decodes a new picture.
     if (!p->isPlaying()) p->play();
   }
-  report_percentiles(state, us);
+  bench::report_median_p99(state, us, "us");
 }
 BENCHMARK(splash_frame)->Arg(0)->Arg(1)->Iterations(1200);
 
@@ -88,7 +81,7 @@ void score_report(benchmark::State& state) {
       us.push_back(std::chrono::duration<double, std::micro>(clock_type::now() - t0).count());
     }
     if (c.reports != std::int64_t(state.iterations())) state.SkipWithError("a report was not stored");
-    report_percentiles(state, us);
+    bench::report_median_p99(state, us, "us");
   }
   eng::set_scores_path(":memory:");
   std::filesystem::remove_all(dir);

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <vector>
 
+#include "bench/bench_figures.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/prefs/pref_store.h"
@@ -29,12 +30,6 @@ double rss_mib() {
   long pages = 0, resident = 0;
   statm >> pages >> resident;
   return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
 }
 
 void soak(benchmark::State& state) {
@@ -83,8 +78,7 @@ void soak(benchmark::State& state) {
     state.counters["rss_end_mib"] = rss_end;
     state.counters["live_start"] = double(live_start);
     state.counters["live_end"] = double(live_end);
-    state.counters["attempt_median_s"] = percentile(seconds, 0.5);
-    state.counters["attempt_p99_s"] = percentile(seconds, 0.99);
+    bench::report_median_p99(state, seconds, "s", "attempt_");
   }
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_figures.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_system.h"
@@ -35,13 +36,6 @@ namespace {
 
 double now_us() {
   return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-void report(benchmark::State& state, std::vector<double>& t) {
-  if (t.empty()) return;
-  std::sort(t.begin(), t.end());
-  state.counters["median_us"] = t[t.size() / 2];
-  state.counters["p99_us"] = t[std::min(t.size() - 1, t.size() * 99 / 100)];
 }
 
 object* element(object* parent, const std::string& name, vec2 anchor, vec2 size, vec2 pos = vec2(0)) {
@@ -149,7 +143,7 @@ void ui_frame_300(benchmark::State& state) {
   }
   state.counters["elements"] = s.count;
   state.counters["quads"] = double(out.quads().size());
-  report(state, t);
+  bench::report_median_p99(state, t, "us");
 }
 
 void ui_relayout_300(benchmark::State& state) {
@@ -167,7 +161,7 @@ void ui_relayout_300(benchmark::State& state) {
     ui.build_draw_list(out, screen);
     t.push_back(now_us() - t0);
   }
-  report(state, t);
+  bench::report_median_p99(state, t, "us");
 }
 
 void text_raster_8x40(benchmark::State& state) {
@@ -227,10 +221,8 @@ void text_raster_8x40(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["texts"] = double(texts.size());
-  report(state, cold);
-  std::sort(warm.begin(), warm.end());
-  state.counters["cached_frame_median_us"] = warm[warm.size() / 2];
-  state.counters["cached_frame_p99_us"] = warm[std::min(warm.size() - 1, warm.size() * 99 / 100)];
+  bench::report_median_p99(state, cold, "us");
+  bench::report_median_p99(state, warm, "us", "cached_frame_");
 }
 
 BENCHMARK(ui_frame_300)->Unit(benchmark::kMicrosecond)->Iterations(5000);
