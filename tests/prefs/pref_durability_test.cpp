@@ -15,6 +15,7 @@
 #include "engine/prefs/pref_store.h"
 #include "tests/prefs/db_tools_sqlite.h"
 #include "tests/prefs/prefs_fixture.h"
+#include "tests/support/kill_while_writing.h"
 
 namespace {
 
@@ -32,51 +33,22 @@ std::string key_of(std::int32_t i) { return "k" + std::to_string(i); }
     } else {
       s->set_int(key_of(i), i);
     }
-    if (write(report_fd, &i, sizeof i) != sizeof i) std::_Exit(1);
+    kill_test::report(report_fd, i);
   }
   std::_Exit(0);
 }
 
-bool read_number(int fd, std::int32_t& out) {
-  std::size_t got = 0;
-  auto* p = reinterpret_cast<char*>(&out);
-  while (got < sizeof out) {
-    const ssize_t n = read(fd, p + got, sizeof out - got);
-    if (n <= 0) return false;
-    got += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 TEST_F(prefs_fixture, every_reported_write_survives_kill_9) {
-  constexpr std::int32_t k_kill_after = 2000;
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(fds[0]);
-    write_until_killed(path, fds[1]);
-  }
-  close(fds[1]);
-  std::int32_t last = -1, n = 0;
-  bool killed = false;
-  // Numbers still in the pipe after the kill were committed too: read to the end.
-  while (read_number(fds[0], n)) {
-    ASSERT_EQ(n, last + 1);
-    last = n;
-    if (!killed && last >= k_kill_after) killed = kill(child, SIGKILL) == 0;
-  }
-  close(fds[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended before the kill";
-  ASSERT_GE(last, k_kill_after);
+  const kill_test::outcome o = kill_test::kill_while_writing([this](int fd) { write_until_killed(path, fd); }, 2000);
+  ASSERT_TRUE(o.killed) << "the child ended before the kill";
+  ASSERT_TRUE(o.in_order);
+  ASSERT_EQ(o.first, 0);
+  const std::int64_t last = o.last;
 
   EXPECT_EQ(prefs_test::integrity_check(path), "ok");
   auto s = eng::open_pref_store(path);
   std::int32_t lost = 0;
-  for (std::int32_t i = 0; i <= last; ++i) {
+  for (std::int32_t i = 0; i <= std::int32_t(last); ++i) {
     const bool kept = i % 2 ? s->get_text(key_of(i), "") == std::to_string(i) : s->get_int(key_of(i), -1) == i;
     if (!kept) ++lost;
   }
@@ -91,7 +63,7 @@ TEST_F(prefs_fixture, every_reported_write_survives_kill_9) {
   auto s = eng::open_pref_store(path);
   for (std::int32_t i = 0; i < 10'000'000; ++i) {
     s->set_int(key_of(i), i);
-    if (s->pending_writes() == 0 && write(report_fd, &i, sizeof i) != sizeof i) std::_Exit(1);
+    if (s->pending_writes() == 0) kill_test::report(report_fd, i);
   }
   std::_Exit(0);
 }
@@ -117,37 +89,19 @@ TEST_F(prefs_fixture, writes_kept_under_another_writers_lock_reach_the_file_and_
   ASSERT_EQ(read(ready[0], &held, 1), 1);
   close(ready[0]);
   ASSERT_EQ(held, 1);
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(fds[0]);
-    write_through_a_held_lock(path, fds[1]);
-  }
-  close(fds[1]);
+  const kill_test::outcome o =
+      kill_test::kill_while_writing([this](int fd) { write_through_a_held_lock(path, fd); }, 2000);
   int locker_status = 0;
   ASSERT_EQ(waitpid(locker, &locker_status, 0), locker);
-  std::int32_t last = -1, n = 0, first = -1;
-  bool killed = false;
-  while (read_number(fds[0], n)) {
-    if (first < 0) first = n;
-    ASSERT_GT(n, last);
-    last = n;
-    if (!killed && last - first >= 2000) killed = kill(child, SIGKILL) == 0;
-  }
-  close(fds[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-      << "the child ended before the kill: status " << status << " after " << last << ", first " << first;
+  ASSERT_TRUE(o.killed) << "the child ended before the kill: after " << o.last << ", first " << o.first;
+  const std::int64_t first = o.first, last = o.last;
   // The first report came after the lock was freed, with the whole backlog written before it.
   EXPECT_GT(first, 0) << "writes went on while the lock was held";
 
   EXPECT_EQ(prefs_test::integrity_check(path), "ok");
   auto s = eng::open_pref_store(path);
   std::int32_t lost = 0;
-  for (std::int32_t i = 0; i <= last; ++i)
+  for (std::int32_t i = 0; i <= std::int32_t(last); ++i)
     if (s->get_int(key_of(i), -1) != i) ++lost;
   EXPECT_EQ(lost, 0) << "of " << last + 1 << " reported writes";
 }
@@ -165,8 +119,8 @@ TEST_F(prefs_fixture, writes_kept_under_another_writers_lock_reach_the_file_and_
   // The failed write is kept (read back, retried), and later writes that fit still commit.
   s->set_int("after", 2);
   const bool kept = s->has("big") && s->get_text("big", "").size() == (1u << 20) && s->pending_writes() == 1;
-  const bool ok = kept && s->get_int("before", 0) == 1 && s->get_int("after", 0) == 2 &&
-                  prefs_test::captured_lines().size() == 1;
+  const bool ok =
+      kept && s->get_int("before", 0) == 1 && s->get_int("after", 0) == 2 && prefs_test::captured_lines().size() == 1;
   if (!ok) std::_Exit(1);
   // Only what reached the file is there for the next run.
   auto other = eng::open_pref_store(path);
@@ -174,8 +128,7 @@ TEST_F(prefs_fixture, writes_kept_under_another_writers_lock_reach_the_file_and_
 }
 
 TEST_F(prefs_fixture, a_failing_write_logs_one_line_and_the_store_carries_on) {
-  EXPECT_EXIT(write_past_file_limit(path), testing::ExitedWithCode(0),
-              "\\[prefs\\] could not write big to ");
+  EXPECT_EXIT(write_past_file_limit(path), testing::ExitedWithCode(0), "\\[prefs\\] could not write big to ");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/platform/game_services.h"
 #include "engine/platform/game_services_client.h"
 #include "engine/platform/score_store.h"
+#include "tests/support/kill_while_writing.h"
 
 namespace {
 
@@ -87,51 +88,26 @@ TEST(scores_path, beside_the_preference_store) {
   EXPECT_EQ(eng::scores_path_beside(""), ":memory:");
 }
 
-bool read_number(int fd, std::int64_t& out) {
-  std::size_t got = 0;
-  auto* p = reinterpret_cast<char*>(&out);
-  while (got < sizeof out) {
-    const ssize_t n = read(fd, p + got, sizeof out - got);
-    if (n <= 0) return false;
-    got += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 TEST_F(scores, every_reported_score_survives_kill_9) {
-  constexpr std::int64_t k_kill_after = 1500;
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(fds[0]);
-    // The game's own path: the client's reports to the boards "10" and "clear".
-    eng::set_asset_root(BD_SOURCE_ASSETS);
-    eng::set_scores_path(path);
-    eng::runtime rt;
-    eng::game_services& c = eng::the_game_services();
-    c.signed_in = true;
-    for (std::int64_t i = 0; i < 10'000'000; ++i) {
-      c.report_score(i, i % 2 ? "10" : "clear");
-      if (c.reports != i + 1) std::_Exit(1);
-      // Reported only once committed.
-      if (write(fds[1], &i, sizeof i) != sizeof i) std::_Exit(1);
-    }
-    std::_Exit(0);
-  }
-  close(fds[1]);
-  std::int64_t last = -1, n = 0;
-  bool killed = false;
-  while (read_number(fds[0], n)) {
-    ASSERT_EQ(n, last + 1);
-    last = n;
-    if (!killed && last >= k_kill_after) killed = kill(child, SIGKILL) == 0;
-  }
-  close(fds[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended before the kill";
+  const kill_test::outcome o = kill_test::kill_while_writing(
+      [this](int fd) {
+        // The game's own path: the client's reports to the boards "10" and "clear".
+        eng::set_asset_root(BD_SOURCE_ASSETS);
+        eng::set_scores_path(path);
+        eng::runtime rt;
+        eng::game_services& c = eng::the_game_services();
+        c.signed_in = true;
+        for (std::int64_t i = 0; i < 10'000'000; ++i) {
+          c.report_score(i, i % 2 ? "10" : "clear");
+          if (c.reports != i + 1) std::_Exit(1);
+          // Reported only once committed.
+          kill_test::report(fd, i);
+        }
+      },
+      1500);
+  ASSERT_TRUE(o.killed) << "the child ended before the kill";
+  ASSERT_TRUE(o.in_order);
+  const std::int64_t last = o.last;
   eng::set_asset_root(BD_SOURCE_ASSETS);
   eng::game_services_settings settings;
   ASSERT_TRUE(eng::parse_game_services_settings(*eng::read_text_asset("services/game_services.settings"), settings));
