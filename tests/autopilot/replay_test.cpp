@@ -10,20 +10,13 @@
 #include "src/game/game.h"
 #include "src/hero/hero.h"
 #include "tests/support/stage_session.h"
+#include "tests/support/state_hash.h"
 
 namespace {
 
-// FNV-1a over the bytes of what the attempt ended with.
-struct state_hash {
-  std::uint64_t h = 1469598103934665603ull;
-  template <class T>
-  void add(const T& v) {
-    unsigned char b[sizeof(T)];
-    std::memcpy(b, &v, sizeof(T));
-    for (unsigned char c : b) h = (h ^ c) * 1099511628211ull;
-  }
-};
+using state_test::state_hash;
 
+// What the attempt ended with: the hero, the game and the clocks.
 std::uint64_t end_state(eng::runtime& rt) {
   state_hash s;
   const hero* h = hero::instance;
