@@ -1,6 +1,8 @@
 // Drawing the game scene: stage 50 played by the autopilot (tutorial off, the hero driving), one
 // 720x1280 frame drawn through the GL backend after each 1/60 s game frame (headless: llvmpipe on the
-// offscreen context; LP_NUM_THREADS sets its threads). Wall time of the draw alone, median and p99.
+// offscreen context; LP_NUM_THREADS sets its threads). Wall time of the draw alone, median and p99;
+// cpu_ms is the processor time of all the process's threads over the draw (the rasteriser's work,
+// which a busy machine disturbs less than the wall time).
 // The variants switch the picture's features off one at a time, to see what each costs; msaa_4 puts
 // four-sample multisampling in place of the edge-smoothing pass. BD_RS=abcde (digits 0/1: smoothing
 // pass, soft shadows, shadows, sky and fog, multisampling) and SHADOWMAP=N set any other mix.
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +42,12 @@ struct session {
     return game::instance && game::instance->st_game() == en_game::game && game::instance->st_play() == en_play::play;
   }
 };
+
+double process_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 int lp_threads() {
   const char* v = std::getenv("LP_NUM_THREADS");
@@ -102,7 +111,7 @@ void BM_stage50_frame_gl(benchmark::State& state) {
   // BD_BENCH_SHOT=FILE saves the first frame timed, to look at.
   if (const char* shot = std::getenv("BD_BENCH_SHOT"))
     eng::write_png(shot, k_width, k_height, r.capture(k_width, k_height));
-  std::vector<double> ms;
+  std::vector<double> ms, cpu;
   std::uint32_t instances = 0, calls = 0;
   for (auto _ : state) {
     if (!s->running()) {
@@ -116,13 +125,17 @@ void BM_stage50_frame_gl(benchmark::State& state) {
     state.PauseTiming();
     s->scene.rt().frame(1.0f / 60);
     state.ResumeTiming();
+    const double c0 = process_cpu_ms();
     const auto t0 = std::chrono::steady_clock::now();
     rr.draw_offscreen(k_width, k_height);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    cpu.push_back(process_cpu_ms() - c0);
     instances = std::max(instances, rr.stats().instances);
     calls = std::max(calls, rr.stats().draw_calls);
   }
   std::sort(ms.begin(), ms.end());
+  std::sort(cpu.begin(), cpu.end());
+  state.counters["cpu_ms"] = cpu[cpu.size() / 2];
   state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
   state.counters["max_instances"] = instances;

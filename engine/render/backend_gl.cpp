@@ -130,7 +130,7 @@ class gl_backend final : public render_backend {
   GLuint ms_fbo_ = 0, ms_color_ = 0, ms_depth_ = 0;         // the multisampled picture
   int scene_w_ = 0, scene_h_ = 0, ms_w_ = 0, ms_h_ = 0, ms_samples_ = 0;
   GLuint target_ = 0;                                   // where the 3D passes of the current frame draw
-  std::array<gpu_mesh, 2 * mesh_kind_count> meshes_{};  // plain meshes, then the fine ones
+  std::array<gpu_mesh, 4 * mesh_kind_count> meshes_{};  // plain meshes, then the fine ones by their cuts
   GLuint instance_vbo_ = 0;
   GLuint particle_vao_ = 0, particle_quad_ = 0, particle_vbo_ = 0;
   GLuint overlay_vao_ = 0, overlay_vbo_ = 0;
@@ -192,8 +192,8 @@ bool gl_backend::init() {
     return false;
 
   glGenBuffers(1, &instance_vbo_);
-  for (int k = 0; k < 2 * mesh_kind_count; ++k) {
-    const mesh_data& d = primitive_mesh(mesh_kind(k % mesh_kind_count), k >= mesh_kind_count);
+  for (int k = 0; k < 4 * mesh_kind_count; ++k) {
+    const mesh_data& d = primitive_mesh(mesh_kind(k % mesh_kind_count), k / mesh_kind_count);
     gpu_mesh& m = meshes_[std::size_t(k)];
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
@@ -461,7 +461,7 @@ void gl_backend::draw_meshes(program** variants, std::span<const mesh_batch> bat
       const GLuint id = variants[b.texture >= 0 ? 1 : 0]->id;
       if (id != bound) glUseProgram(bound = id);
     }
-    const gpu_mesh& m = meshes_[std::size_t(b.mesh) + (b.fine ? mesh_kind_count : 0)];
+    const gpu_mesh& m = meshes_[std::size_t(b.mesh) + std::size_t(b.fine & fine_both) * mesh_kind_count];
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
     const std::size_t base = std::size_t(b.first) * sizeof(mesh_instance);
