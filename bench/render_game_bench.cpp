@@ -55,7 +55,7 @@ int lp_threads() {
 }
 
 // The picture's features, all on (0) or one of them off.
-enum variant { all_on, no_aa, msaa_4, no_soft_shadows, no_shadows, no_sky_fog, all_off };
+enum variant { all_on, no_aa, msaa_4, no_soft_shadows, no_shadows, no_sky_fog, all_off, half_shadow_map };
 
 void apply(variant v, eng::render_settings& s) {
   s = eng::render_settings{};
@@ -89,6 +89,9 @@ void apply(variant v, eng::render_settings& s) {
       break;
     case no_sky_fog:
       s.sky_and_fog = false;
+      break;
+    case half_shadow_map:
+      s.shadow_map_size /= 2;
       break;
     case all_off:
       s.post_aa = false;
@@ -144,9 +147,61 @@ void BM_stage50_frame_gl(benchmark::State& state) {
 }
 BENCHMARK(BM_stage50_frame_gl)
     ->ArgName("variant")
-    ->DenseRange(all_on, all_off)
+    ->DenseRange(all_on, half_shadow_map)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(600);
+
+// What each feature costs, measured in pairs: every game frame is drawn with all on and then with the
+// variant, back to back, so that both see the same load; the counters are medians over the frames
+// of (variant - all on), wall and processor time.
+void BM_stage50_feature_cost(benchmark::State& state) {
+  eng::set_log_quiet(true);
+  std::unique_ptr<session> s = std::make_unique<session>();
+  for (int i = 0; i < 60; ++i) s->scene.rt().frame(1.0f / 60);
+  eng::renderer* r = &s->scene.rt().service<eng::renderer>();
+  if (!r->draw_offscreen(k_width, k_height)) {
+    state.SkipWithError("no GL context here");
+    return;
+  }
+  std::vector<double> wall, cpu;
+  auto timed = [&](variant v, double& w, double& c) {
+    apply(v, r->settings());
+    const double c0 = process_cpu_ms();
+    const auto t0 = std::chrono::steady_clock::now();
+    r->draw_offscreen(k_width, k_height);
+    w = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    c = process_cpu_ms() - c0;
+  };
+  for (auto _ : state) {
+    if (!s->running()) {
+      s.reset();
+      s = std::make_unique<session>();
+      r = &s->scene.rt().service<eng::renderer>();
+    }
+    s->scene.rt().frame(1.0f / 60);
+    double wa = 0, ca = 0, wb = 0, cb = 0;
+    // Alternate which goes first, so that neither always meets warm caches.
+    if (state.iterations() % 2) {
+      timed(all_on, wa, ca);
+      timed(variant(state.range(0)), wb, cb);
+    } else {
+      timed(variant(state.range(0)), wb, cb);
+      timed(all_on, wa, ca);
+    }
+    wall.push_back(wb - wa);
+    cpu.push_back(cb - ca);
+  }
+  std::sort(wall.begin(), wall.end());
+  std::sort(cpu.begin(), cpu.end());
+  state.counters["d_median_ms"] = wall[wall.size() / 2];
+  state.counters["d_cpu_ms"] = cpu[cpu.size() / 2];
+  state.counters["lp_threads"] = lp_threads();
+}
+BENCHMARK(BM_stage50_feature_cost)
+    ->ArgName("variant")
+    ->DenseRange(no_aa, half_shadow_map)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
 
 }  // namespace
 
