@@ -363,7 +363,9 @@ bool gl_backend::ensure_shadow(int size) {
   if (shadow_failed_) return false;
   if (!shadow_tex_) glGenTextures(1, &shadow_tex_);
   glBindTexture(GL_TEXTURE_2D, shadow_tex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // 16-bit depth: half the memory the rasteriser clears, writes and compares, and over the map's
+  // depth span still finer than the lookup's bias.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
