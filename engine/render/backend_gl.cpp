@@ -575,10 +575,11 @@ void gl_backend::draw_pass(const render_frame& f, const camera_pass& pass) {
   glViewport(pass.viewport.x, pass.viewport.y, pass.viewport.w, pass.viewport.h);
   glScissor(pass.viewport.x, pass.viewport.y, pass.viewport.w, pass.viewport.h);
   glEnable(GL_SCISSOR_TEST);
-  if (pass.clear == camera_clear::color) {
+  if (pass.clear == camera_clear::color && !pass.sky.enabled) {
     glClearColor(pass.background.r, pass.background.g, pass.background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  } else if (pass.clear == camera_clear::depth) {
+  } else if (pass.clear != camera_clear::nothing) {
+    // The sky fills every pixel the opaque surfaces leave, so a camera with a sky clears depth alone.
     glClear(GL_DEPTH_BUFFER_BIT);
   }
   glEnable(GL_DEPTH_TEST);
