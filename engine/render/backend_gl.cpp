@@ -130,7 +130,7 @@ class gl_backend final : public render_backend {
   GLuint ms_fbo_ = 0, ms_color_ = 0, ms_depth_ = 0;         // the multisampled picture
   int scene_w_ = 0, scene_h_ = 0, ms_w_ = 0, ms_h_ = 0, ms_samples_ = 0;
   GLuint target_ = 0;                                   // where the 3D passes of the current frame draw
-  std::array<gpu_mesh, 2 * mesh_kind_count> meshes_{};  // plain meshes, then the fine ones
+  std::array<gpu_mesh, 4 * mesh_kind_count> meshes_{};  // plain meshes, then the fine ones by their cuts
   GLuint instance_vbo_ = 0;
   GLuint particle_vao_ = 0, particle_quad_ = 0, particle_vbo_ = 0;
   GLuint overlay_vao_ = 0, overlay_vbo_ = 0;
@@ -192,8 +192,8 @@ bool gl_backend::init() {
     return false;
 
   glGenBuffers(1, &instance_vbo_);
-  for (int k = 0; k < 2 * mesh_kind_count; ++k) {
-    const mesh_data& d = primitive_mesh(mesh_kind(k % mesh_kind_count), k >= mesh_kind_count);
+  for (int k = 0; k < 4 * mesh_kind_count; ++k) {
+    const mesh_data& d = primitive_mesh(mesh_kind(k % mesh_kind_count), k / mesh_kind_count);
     gpu_mesh& m = meshes_[std::size_t(k)];
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
@@ -363,7 +363,9 @@ bool gl_backend::ensure_shadow(int size) {
   if (shadow_failed_) return false;
   if (!shadow_tex_) glGenTextures(1, &shadow_tex_);
   glBindTexture(GL_TEXTURE_2D, shadow_tex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // 16-bit depth: half the memory the rasteriser clears, writes and compares, and over the map's
+  // depth span still finer than the lookup's bias.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -461,7 +463,7 @@ void gl_backend::draw_meshes(program** variants, std::span<const mesh_batch> bat
       const GLuint id = variants[b.texture >= 0 ? 1 : 0]->id;
       if (id != bound) glUseProgram(bound = id);
     }
-    const gpu_mesh& m = meshes_[std::size_t(b.mesh) + (b.fine ? mesh_kind_count : 0)];
+    const gpu_mesh& m = meshes_[std::size_t(b.mesh) + std::size_t(b.fine & fine_both) * mesh_kind_count];
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
     const std::size_t base = std::size_t(b.first) * sizeof(mesh_instance);
@@ -573,10 +575,11 @@ void gl_backend::draw_pass(const render_frame& f, const camera_pass& pass) {
   glViewport(pass.viewport.x, pass.viewport.y, pass.viewport.w, pass.viewport.h);
   glScissor(pass.viewport.x, pass.viewport.y, pass.viewport.w, pass.viewport.h);
   glEnable(GL_SCISSOR_TEST);
-  if (pass.clear == camera_clear::color) {
+  if (pass.clear == camera_clear::color && !pass.sky.enabled) {
     glClearColor(pass.background.r, pass.background.g, pass.background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  } else if (pass.clear == camera_clear::depth) {
+  } else if (pass.clear != camera_clear::nothing) {
+    // The sky fills every pixel the opaque surfaces leave, so a camera with a sky clears depth alone.
     glClear(GL_DEPTH_BUFFER_BIT);
   }
   glEnable(GL_DEPTH_TEST);

@@ -54,13 +54,24 @@ sphere bounds(const mat4& model, float mesh_radius, const world_bend* bend) {
   return out;
 }
 
-// Large flat pieces (long floors, walls) in a bent world need vertices inside their faces to curve.
-bool needs_fine(mesh_kind k, const mat4& model) {
-  if (k != mesh_kind::box && k != mesh_kind::plane) return false;
-  // Up to 12 units the sag of a face under a bend of 4 stays below 0.15 units; longer faces are cut
+// Large flat pieces (long floors, walls) in a bent world need vertices inside their faces to curve,
+// along each of their long sides (fine_cuts bits).
+std::uint8_t needs_fine(mesh_kind k, const mat4& model, const world_bend& bend) {
+  if (k != mesh_kind::box && k != mesh_kind::plane) return fine_none;
+  // Up to 12 units the sag of a face under a bend of 4 stays below 0.15 units; longer sides are cut
   // into 16, which keeps the sag of a 100-unit floor below 0.1.
   constexpr float longest_plain = 12;
-  return glm::length(vec3(model[0])) > longest_plain || glm::length(vec3(model[2])) > longest_plain;
+  const float lx = glm::length(vec3(model[0])), lz = glm::length(vec3(model[2]));
+  int cuts = (lx > longest_plain ? fine_x : 0) | (lz > longest_plain ? fine_z : 0);
+  // A piece cut one way is cut the other way too where the bend sags its straight side visibly (the
+  // sag of a chord of length l under the curve c l^2 is c l^2 / 4): a floor and the thin strips
+  // lying on it then follow the same curve.
+  constexpr float visible_sag = 0.005f;
+  const float cx = world_bend::curve_scale * std::fabs(bend.bend_x),
+              cz = world_bend::curve_scale * std::fabs(bend.bend_z);
+  if (cuts == fine_z && cx * lx * lx * 0.25f > visible_sag) cuts |= fine_x;
+  if (cuts == fine_x && cz * lz * lz * 0.25f > visible_sag) cuts |= fine_z;
+  return std::uint8_t(cuts);
 }
 
 vec4 to_vec4(const color& c) { return {c.r, c.g, c.b, c.a}; }
@@ -241,7 +252,7 @@ void frame_builder::add_pass(const render_world& world, const camera& cam, const
     }
     // Drawing the inside winds the faces the other way round, as a mirror does.
     key.mirrored = (glm::determinant(glm::mat3(model)) < 0) != (mat && mat->inside);
-    key.fine = bend && needs_fine(m->mesh, model);
+    key.fine = bend ? needs_fine(m->mesh, model, *bend) : std::uint8_t(fine_none);
     key.blended = inst.albedo.a < 0.999f;
     bucket& bk = bucket_for(key.blended ? blended_ : opaque_, key);
     bk.items.push_back(inst);
@@ -311,7 +322,7 @@ void frame_builder::add_pass(const render_world& world, const camera& cam, const
       if (std::fabs(p.x) > rx + b.r || std::fabs(p.y) > ry + b.r || p.z < -b.r || p.z > depth + b.r) continue;
       mesh_batch key;
       key.mesh = m->mesh;
-      key.fine = bend && needs_fine(m->mesh, model);
+      key.fine = bend ? needs_fine(m->mesh, model, *bend) : std::uint8_t(fine_none);
       key.mirrored = glm::determinant(glm::mat3(model)) < 0;
       mesh_instance inst;
       inst.model = model;

@@ -28,18 +28,18 @@ struct builder {
       tri(ia, id, ic);
     }
   }
-  // A flat quad cut into n x n cells: corner a, edges u and v (a + u + v is the far corner).
-  void grid(vec3 a, vec3 u, vec3 v, vec3 n, int cells) {
+  // A flat quad cut into cu x cv cells: corner a, edges u and v (a + u + v is the far corner).
+  void grid(vec3 a, vec3 u, vec3 v, vec3 n, int cu, int cv) {
     const std::uint16_t base = std::uint16_t(m.vertices.size());
-    for (int j = 0; j <= cells; ++j)
-      for (int i = 0; i <= cells; ++i) {
-        const float fu = float(i) / float(cells), fv = float(j) / float(cells);
+    for (int j = 0; j <= cv; ++j)
+      for (int i = 0; i <= cu; ++i) {
+        const float fu = float(i) / float(cu), fv = float(j) / float(cv);
         vertex(a + u * fu + v * fv, n, {fu, fv});
       }
     const bool keep = glm::dot(glm::cross(u, v), n) >= 0;
-    const int stride = cells + 1;
-    for (int j = 0; j < cells; ++j)
-      for (int i = 0; i < cells; ++i) {
+    const int stride = cu + 1;
+    for (int j = 0; j < cv; ++j)
+      for (int i = 0; i < cu; ++i) {
         const auto p = std::uint16_t(base + j * stride + i), pu = std::uint16_t(p + 1);
         const auto pv = std::uint16_t(p + stride), puv = std::uint16_t(pv + 1);
         if (keep) {
@@ -64,8 +64,11 @@ struct builder {
   }
 };
 
-mesh_data make_box(int cells) {
+// A unit box whose faces are cut into cells_x cells along x and cells_z along z (never along y: the
+// world bend moves points by their x and z alone, so straight vertical edges stay straight).
+mesh_data make_box(int cells_x, int cells_z) {
   builder b;
+  const int cells[3] = {cells_x, 1, cells_z};
   const float h = 0.5f;
   for (int axis = 0; axis < 3; ++axis) {
     for (float s : {-1.0f, 1.0f}) {
@@ -75,21 +78,22 @@ mesh_data make_box(int cells) {
       u[(axis + 1) % 3] = h;
       v[(axis + 2) % 3] = h;
       const vec3 c = n * h;
-      if (cells <= 1)
+      const int cu = cells[(axis + 1) % 3], cv = cells[(axis + 2) % 3];
+      if (cu <= 1 && cv <= 1)
         b.quad(c - u - v, c + u - v, c + u + v, c - u + v, n);
       else
-        b.grid(c - u - v, u * 2.0f, v * 2.0f, n, cells);
+        b.grid(c - u - v, u * 2.0f, v * 2.0f, n, cu, cv);
     }
   }
   return b.done();
 }
 
-mesh_data make_plane(int cells) {
+mesh_data make_plane(int cells_x, int cells_z) {
   builder b;
-  if (cells <= 1)
+  if (cells_x <= 1 && cells_z <= 1)
     b.quad({-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0});
   else
-    b.grid({-0.5f, 0, -0.5f}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0}, cells);
+    b.grid({-0.5f, 0, -0.5f}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0}, cells_x, cells_z);
   return b.done();
 }
 
@@ -189,14 +193,17 @@ mesh_data make_capsule() {
 
 }  // namespace
 
-const mesh_data& primitive_mesh(mesh_kind kind, bool fine) {
-  constexpr int cells = 16;
-  static const std::array<mesh_data, mesh_kind_count> plain = {make_box(1),    make_sphere(), make_cylinder(),
-                                                               make_capsule(), make_wedge(),  make_plane(1)};
-  static const mesh_data fine_box = make_box(cells), fine_plane = make_plane(cells);
+const mesh_data& primitive_mesh(mesh_kind kind, int cuts) {
+  constexpr int n = 16;
+  static const std::array<mesh_data, mesh_kind_count> plain = {make_box(1, 1), make_sphere(), make_cylinder(),
+                                                               make_capsule(), make_wedge(),  make_plane(1, 1)};
+  // By the cut bits: 1 along x, 2 along z, 3 both.
+  static const std::array<mesh_data, 3> fine_box = {make_box(n, 1), make_box(1, n), make_box(n, n)},
+                                        fine_plane = {make_plane(n, 1), make_plane(1, n), make_plane(n, n)};
   const int i = int(kind);
-  if (fine && kind == mesh_kind::box) return fine_box;
-  if (fine && kind == mesh_kind::plane) return fine_plane;
+  cuts &= fine_both;
+  if (cuts && kind == mesh_kind::box) return fine_box[std::size_t(cuts - 1)];
+  if (cuts && kind == mesh_kind::plane) return fine_plane[std::size_t(cuts - 1)];
   return plain[std::size_t(i >= 0 && i < mesh_kind_count ? i : 0)];
 }
 

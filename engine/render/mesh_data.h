@@ -21,9 +21,13 @@ struct mesh_data {
   float radius = 0;                    // bounding sphere radius about the origin, unit scale
 };
 
-// The mesh of a primitive, built once and kept. The fine box and plane have their faces cut into a
-// 16 x 16 grid, so that large ones follow the world bend; the other fine meshes are the plain ones.
-const mesh_data& primitive_mesh(mesh_kind kind, bool fine = false);
+// Which way a large box or plane is cut so that it follows the world bend (bits, see primitive_mesh).
+enum fine_cuts : int { fine_none = 0, fine_x = 1, fine_z = 2, fine_both = 3 };
+
+// The mesh of a primitive, built once and kept. With `cuts`, the box and the plane have their faces
+// cut into 16 strips along x (fine_x), along z (fine_z) or a 16 x 16 grid (fine_both), so that large
+// ones follow the world bend with few triangles; the other kinds are always the plain ones.
+const mesh_data& primitive_mesh(mesh_kind kind, int cuts = fine_none);
 
 inline constexpr int mesh_kind_count = 6;
 

@@ -25,7 +25,7 @@ struct mesh_instance {
 struct mesh_batch {
   mesh_kind mesh = mesh_kind::box;
   int texture = -1;       // texture-store id or -1
-  bool fine = false;      // the finely cut mesh (large objects in a bent world)
+  std::uint8_t fine = 0;  // how the mesh is cut to follow the bend (fine_cuts bits; large objects in a bent world)
   bool mirrored = false;  // negative determinant: the triangles wind the other way
   bool blended = false;   // alpha below 1: drawn after the opaque ones, without writing depth
   std::uint32_t first = 0, count = 0;
