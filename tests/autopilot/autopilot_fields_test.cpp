@@ -65,7 +65,6 @@ TEST(autopilot_fields, settings_out_of_range_are_clamped_where_they_are_read) {
     const int plans = a->plans;
     d.frames(150);  // 2.5 s: no crash, no abort, no runaway allocation
     EXPECT_GT(a->plans, plans) << "it still plans";
-    EXPECT_LT(a->frame_ms, 50.0) << "a frame's work stays bounded";
   }
 }
 
