@@ -19,8 +19,8 @@ vec3 lit_color(const material& m, vec3 normal, vec3 to_eye, vec3 where, const re
       const vec3 to_light = -l.direction;
       const float ndl = std::max(glm::dot(n, to_light), 0.0f);
       const vec3 h = glm::normalize(to_light + v);
-      const float spec = ndl > 0 ? std::pow(std::max(glm::dot(n, h), 0.0f), power) * shin * 0.5f : 0.0f;
-      light += l.color * (ndl + spec);
+      const float specular = ndl > 0 ? std::pow(std::max(glm::dot(n, h), 0.0f), power) * shin * 0.5f : 0.0f;
+      light += l.color * (ndl + specular);
     } else if (l.kind == light_kind::point) {
       const vec3 d = l.position - where;
       const float dist = glm::length(d);

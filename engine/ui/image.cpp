@@ -58,7 +58,7 @@ void image::paint(const paint_context& c, const ui_rect& rr) {
   const float fill = std::clamp(fill_amount, 0.0f, 1.0f);
   if (fill <= 0) return;
   if (fill < 1) c.d.push_clip({r.x, r.y, r.w * fill, r.h});
-  const float k = std::abs(rr.transform().scale.x);  // screen pixels per canvas unit here
+  const float k = std::abs(rr.to_screen().scale.x);  // screen pixels per canvas unit here
   if (sprite.empty()) {
     if (corner_radius > 0) {
       const float rad = std::min({corner_radius * k, r.w / 2, r.h / 2});

@@ -66,7 +66,7 @@ class ui_rect : public component {
   // The rectangle on the screen, pixels, origin top left (scales included).
   screen_rect screen() const;
   // Canvas point -> screen pixels for this rectangle's content.
-  const ui_transform& transform() const { return xf_; }
+  const ui_transform& to_screen() const { return xf_; }
   // Bumped whenever this rectangle was placed differently.
   std::uint64_t version() const { return version_; }
 

@@ -166,7 +166,7 @@ void ui_system::walk(object* o, const ui_box& parent, const ui_transform& xf, sc
     elements_.push_back(e);
     if (p.mask) clip = clip.intersect(e.screen);
     box = p.rect->box();
-    here = p.rect->transform();
+    here = p.rect->to_screen();
   }
   for (std::size_t i = 0; i < o->child_count(); ++i)
     walk(o->child(i), box, here, clip, alpha, blocks, interactable, scale);

@@ -107,7 +107,7 @@ void ui_text::paint(const paint_context& c, const ui_rect& r) {
   if (tex_->texture < 0) return;
   const screen_rect s = r.screen();
   // The texture has the canvas's pixel size; a scaled element (a pressed button) scales it.
-  const vec2 k = glm::abs(r.transform().scale) / c.canvas_scale;
+  const vec2 k = glm::abs(r.to_screen().scale) / c.canvas_scale;
   const float w = float(tex_->width) * k.x, h = float(tex_->height) * k.y;
   float x = s.x, y = s.y;
   if (align == text_align::center) x += (s.w - w) / 2;
