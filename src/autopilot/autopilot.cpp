@@ -81,14 +81,17 @@ float autopilot::yaw() const {
   return std::atan2(f.x, f.z) * 57.29578f;
 }
 
-void autopilot::press(bool down) {
-  // A finger on the open stage, below the middle of the screen, where no control sits.
+void autopilot::touch_open_stage(bool down) {
   eng::input_event e;
   e.type = down ? eng::input_event::kind::pointer_down : eng::input_event::kind::pointer_up;
   e.source = eng::pointer_source::touch;
   e.finger = 0;
   e.position = eng::input().screen_size() * eng::vec2(0.5f, 0.75f);
   eng::push_input_event(e);
+}
+
+void autopilot::press(bool down) {
+  touch_open_stage(down);
   if (down && !pressing) ++presses;
   pressing = down;
 }

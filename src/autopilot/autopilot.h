@@ -28,6 +28,9 @@
 
 class autopilot : public eng::component {
  public:
+  // Puts a finger down (or lifts it) on the open stage, below the middle of the screen, where no
+  // control sits: how the autopilot and the model player press.
+  static void touch_open_stage(bool down);
   static autopilot* instance;
   // The autopilot on the hero of the running scene, attached there first if need be; null when the
   // scene has no hero.

@@ -71,13 +71,7 @@ double model_player::uniform(double lo, double hi) {
 }
 
 void model_player::press(bool down) {
-  // A finger on the open stage, as the autopilot presses.
-  eng::input_event e;
-  e.type = down ? eng::input_event::kind::pointer_down : eng::input_event::kind::pointer_up;
-  e.source = eng::pointer_source::touch;
-  e.finger = 0;
-  e.position = eng::input().screen_size() * eng::vec2(0.5f, 0.75f);
-  eng::push_input_event(e);
+  autopilot::touch_open_stage(down);
   pressing_ = down;
 }
 
