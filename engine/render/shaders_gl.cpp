@@ -136,7 +136,7 @@ const char* const mesh_vertex =
     "#endif\n"
     "}\n";
 
-// Built in variants, with BD_TEXTURED, BD_SHADOWED, BD_SOFT and BD_FOG defined or not: software
+// Built in variants, with BD_TEXTURED, BD_SHADOWED and BD_FOG defined or not: software
 // rasterisers run both sides of a branch, so features a batch does not use are left out of its program.
 const char* const mesh_fragment =
     "in vec4 v_lit;\n"
@@ -144,7 +144,6 @@ const char* const mesh_fragment =
     "in vec3 v_sun;\n"
     "in vec3 v_shadow;\n"
     "uniform highp sampler2DShadow u_shadow_map;\n"
-    "uniform vec2 u_shadow_texel;     // one shadow-map texel in map coordinates\n"
     "uniform vec3 u_shadow_fill;      // share of the sun that still reaches shadows, per channel\n"
     "#endif\n"
     "#ifdef BD_TEXTURED\n"
@@ -156,20 +155,16 @@ const char* const mesh_fragment =
     "in vec4 v_fog;\n"
     "uniform vec3 u_fog;\n"
     "#endif\n"
+    "uniform float u_opaque;  // 1 while drawing opaque batches, else 0\n"
     "out vec4 o_color;\n"
     "void main() {\n"
     "  vec4 c = v_lit;\n"
     "#ifdef BD_SHADOWED\n"
     "  vec3 p = vec3(v_shadow.xy, min(v_shadow.z - 0.0005, 1.0));\n"
-    "#ifdef BD_SOFT\n"
-    "  // Each lookup compares four texels and blends them (the linear filter); two lookups a texel and\n"
-    "  // a bit apart across the map's rows widen the fade to about three texels. Outside the map the\n"
-    "  // clamped edge reads as lit.\n"
-    "  vec3 o = vec3(u_shadow_texel.x * 0.6, 0.0, 0.0);\n"
-    "  float lit = 0.5 * (texture(u_shadow_map, p + o) + texture(u_shadow_map, p - o));\n"
-    "#else\n"
+    "  // One lookup: with soft shadows the map's linear filter compares the four nearest texels and\n"
+    "  // blends them, a fade a texel wide (on a software rasteriser each lookup costs about as much as\n"
+    "  // the rest of the shading). Outside the map the clamped edge reads as lit.\n"
     "  float lit = texture(u_shadow_map, p);\n"
-    "#endif\n"
     "  // Shadows keep a share of the sun, tinted by the sky, instead of going near black.\n"
     "  c.rgb += v_sun * mix(u_shadow_fill, vec3(1.0), lit);\n"
     "#endif\n"
@@ -180,6 +175,9 @@ const char* const mesh_fragment =
     "#ifdef BD_FOG\n"
     "  c.rgb = mix(c.rgb, v_fog.rgb, clamp(v_fog.a, 0.0, 1.0) * u_fog.z);\n"
     "#endif\n"
+    "  // Opaque surfaces cover their pixel whatever the texture's alpha (a sky laid under the picture\n"
+    "  // shows only where alpha is below 1).\n"
+    "  c.a = max(c.a, u_opaque);\n"
     "  o_color = c;\n"
     "}\n";
 
@@ -201,25 +199,55 @@ const char* const sky_fragment = "in vec3 v_view;\n" BD_SKY_GLSL
                                  "void main() { o_color = vec4(sky_color(v_view), 1.0); }\n";
 
 // Edge smoothing over the finished picture, kept to three unfiltered lookups a pixel for software
-// rasterisers (a filtered lookup costs them about three).
+// rasterisers (a filtered lookup costs them about three). Built with BD_SKY defined, it also paints
+// the camera's sky behind the picture: the 3D passes left its pixels transparent (alpha is how much
+// of a pixel the surfaces cover), and the sky is laid under them here instead of by a full-screen
+// triangle of its own.
 const char* const post_vertex =
-    "out vec2 v_uv;\n"
+    "#ifdef BD_SKY\n"
+    "// A grid of cells over the screen; the sky's colour is worked out at their corners (the gradient\n"
+    "// is smooth, so the colours between follow it to well under a step of 8-bit colour).\n"
+    "uniform mat4 u_inverse_view_proj;\n"
+    "uniform vec3 u_eye;\n"
+    "uniform ivec2 u_cells;\n" BD_SKY_GLSL
+    "out vec3 v_sky;\n"
+    "void main() {\n"
+    "  int cell = gl_VertexID / 6, corner = gl_VertexID % 6;\n"
+    "  ivec2 c = ivec2(cell % u_cells.x, cell / u_cells.x);\n"
+    "  c += ivec2(corner == 1 || corner == 2 || corner == 4 ? 1 : 0, corner == 2 || corner == 4 || corner == 5 ? 1 : "
+    "0);\n"
+    "  vec2 p = vec2(c) / vec2(u_cells) * 2.0 - 1.0;\n"
+    "  vec4 far = u_inverse_view_proj * vec4(p, 1.0, 1.0);\n"
+    "  v_sky = sky_color(far.xyz / far.w - u_eye);\n"
+    "  gl_Position = vec4(p, 0.0, 1.0);\n"
+    "}\n"
+    "#else\n"
     "void main() {\n"
     "  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n"
-    "  v_uv = p * 0.5 + 0.5;\n"
     "  gl_Position = vec4(p, 0.0, 1.0);\n"
-    "}\n";
+    "}\n"
+    "#endif\n";
 
 const char* const post_fragment =
     "uniform sampler2D u_picture;\n"
+    "#ifdef BD_SKY\n"
+    "in vec3 v_sky;\n"
+    "#endif\n"
     "out vec4 o_color;\n"
     "float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }\n"
     "void main() {\n"
     "  ivec2 p = ivec2(gl_FragCoord.xy);\n"
-    "  vec3 m = texelFetch(u_picture, p, 0).rgb;\n"
     "  ivec2 last = textureSize(u_picture, 0) - 1;  // the picture's edge repeats outward\n"
-    "  vec3 a = texelFetch(u_picture, clamp(p + ivec2(-1, 1), ivec2(0), last), 0).rgb;\n"
-    "  vec3 b = texelFetch(u_picture, clamp(p + ivec2(1, 1), ivec2(0), last), 0).rgb;\n"
+    "  vec4 m4 = texelFetch(u_picture, p, 0);\n"
+    "  vec4 a4 = texelFetch(u_picture, clamp(p + ivec2(-1, 1), ivec2(0), last), 0);\n"
+    "  vec4 b4 = texelFetch(u_picture, clamp(p + ivec2(1, 1), ivec2(0), last), 0);\n"
+    "#ifdef BD_SKY\n"
+    "  // The sky a pixel away differs from this pixel's by far less than a step of the picture.\n"
+    "  vec3 sky = v_sky;\n"
+    "  vec3 m = m4.rgb + sky * (1.0 - m4.a), a = a4.rgb + sky * (1.0 - a4.a), b = b4.rgb + sky * (1.0 - b4.a);\n"
+    "#else\n"
+    "  vec3 m = m4.rgb, a = a4.rgb, b = b4.rgb;\n"
+    "#endif\n"
     "  float lm = luma(m);\n"
     "  // The two neighbours above on the diagonals see every edge through the pixel: across a step each\n"
     "  // pixel takes up to a third of them, so a stair step becomes a ramp, the same to the left and to\n"
