@@ -107,7 +107,8 @@ class gl_backend final : public render_backend {
   GLuint scene_target(const render_frame& f);
   void resolve_scene(const render_frame& f);
   bool ensure_shadow(int size);
-  // The mesh program with these features (bits: 1 textured, 2 shadowed, 8 fog),
+  // The mesh program with these features (bits: 1 textured, 2 shadowed, 8 fog; 4 with 8: opaque
+  // surfaces whose fog lets through a sky laid under the picture),
   // linked on first use; null when it does not build.
   program* mesh_program(int bits);
   void draw_sky(const camera_pass& pass);
@@ -258,7 +259,8 @@ program* gl_backend::mesh_program(int bits) {
   if (!mesh_tried_[std::size_t(bits & 15)]) {
     mesh_tried_[std::size_t(bits & 15)] = true;
     const std::string defines = std::string(bits & 1 ? "#define BD_TEXTURED 1\n" : "") +
-                                (bits & 2 ? "#define BD_SHADOWED 1\n" : "") + (bits & 8 ? "#define BD_FOG 1\n" : "");
+                                (bits & 2 ? "#define BD_SHADOWED 1\n" : "") +
+                                (bits & 4 ? "#define BD_FOG_UNDER 1\n" : "") + (bits & 8 ? "#define BD_FOG 1\n" : "");
     if (!link(p, header_ + defines, gl_shaders::mesh_vertex, gl_shaders::mesh_fragment)) {
       if (p.id) glDeleteProgram(p.id);
       p.id = 0;
@@ -610,6 +612,13 @@ void gl_backend::draw_pass(const render_frame& f, const camera_pass& pass) {
   program* variants[2] = {mesh_program(bits), mesh_program(bits | 1)};
   if (!variants[0] || !variants[1]) variants[0] = mesh_program(0), variants[1] = mesh_program(1);
   for (program* v : variants) set_mesh_uniforms(*v, f, pass, shadow);
+  // Under a sky the smoothing pass lays, opaque surfaces leave their fog to it.
+  program* opaque_variants[2] = {variants[0], variants[1]};
+  if (&pass == sky_in_post_) {
+    program* under[2] = {mesh_program(bits | 4), mesh_program(bits | 5)};
+    if (under[0] && under[1])
+      for (int i = 0; i < 2; ++i) set_mesh_uniforms(*(opaque_variants[i] = under[i]), f, pass, shadow);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow ? shadow_tex_ : 0);
   if (shadow && shadow_soft_ != int(pass.shadow.soft)) {
@@ -625,7 +634,7 @@ void gl_backend::draw_pass(const render_frame& f, const camera_pass& pass) {
   std::size_t opaque = 0;
   while (opaque < pass.batches.size() && !pass.batches[opaque].blended) ++opaque;
   const std::span<const mesh_batch> all(pass.batches);
-  draw_meshes(variants, all.first(opaque), true);
+  draw_meshes(opaque_variants, all.first(opaque), true);
   if (pass.sky.enabled && &pass != sky_in_post_) {
     glDisable(GL_CULL_FACE);
     draw_sky(pass);

@@ -71,7 +71,9 @@ const char* const mesh_vertex =
     "out vec2 v_uv;\n"
     "out vec3 v_emission;\n"
     "#endif\n"
-    "#ifdef BD_FOG\n"
+    "#ifdef BD_FOG_UNDER\n"
+    "out float v_fog;  // fog amount before clamping (linear in depth)\n"
+    "#elif defined(BD_FOG)\n"
     "out vec4 v_fog;  // the sky's colour this way; fog amount before clamping (linear in depth)\n"
     "#endif\n"
     "void main() {\n"
@@ -92,7 +94,9 @@ const char* const mesh_vertex =
     "#else\n"
     "  vec3 glow = i_emission.rgb;\n"
     "#endif\n"
-    "#ifdef BD_FOG\n"
+    "#ifdef BD_FOG_UNDER\n"
+    "  v_fog = (dot(view, u_forward) - u_fog.x) * u_fog.y;\n"
+    "#elif defined(BD_FOG)\n"
     "  v_fog = vec4(sky_color(view), (dot(view, u_forward) - u_fog.x) * u_fog.y);\n"
     "#endif\n"
     "#ifdef BD_SHADOWED\n"
@@ -136,7 +140,7 @@ const char* const mesh_vertex =
     "#endif\n"
     "}\n";
 
-// Built in variants, with BD_TEXTURED, BD_SHADOWED and BD_FOG defined or not: software
+// Built in variants, with BD_TEXTURED, BD_SHADOWED and BD_FOG (or BD_FOG_UNDER) defined or not: software
 // rasterisers run both sides of a branch, so features a batch does not use are left out of its program.
 const char* const mesh_fragment =
     "in vec4 v_lit;\n"
@@ -151,7 +155,10 @@ const char* const mesh_fragment =
     "in vec3 v_emission;\n"
     "uniform sampler2D u_texture;\n"
     "#endif\n"
-    "#ifdef BD_FOG\n"
+    "#ifdef BD_FOG_UNDER\n"
+    "in float v_fog;\n"
+    "uniform vec3 u_fog;\n"
+    "#elif defined(BD_FOG)\n"
     "in vec4 v_fog;\n"
     "uniform vec3 u_fog;\n"
     "#endif\n"
@@ -172,7 +179,13 @@ const char* const mesh_fragment =
     "  c *= texture(u_texture, v_uv);\n"
     "  c.rgb += v_emission;\n"
     "#endif\n"
-    "#ifdef BD_FOG\n"
+    "#ifdef BD_FOG_UNDER\n"
+    "  // Opaque, over a sky the smoothing pass lays under the picture: the sky shows through as much\n"
+    "  // as the fog is thick, which fades the surface into the sky's colour at this very pixel.\n"
+    "  float clear = 1.0 - clamp(v_fog, 0.0, 1.0) * u_fog.z;\n"
+    "  o_color = vec4(c.rgb * clear, clear);\n"
+    "  return;\n"
+    "#elif defined(BD_FOG)\n"
     "  c.rgb = mix(c.rgb, v_fog.rgb, clamp(v_fog.a, 0.0, 1.0) * u_fog.z);\n"
     "#endif\n"
     "  // Opaque surfaces cover their pixel whatever the texture's alpha (a sky laid under the picture\n"
