@@ -1,5 +1,5 @@
 // The GL backend's pictures, checked pixel by pixel: viewports, camera order, unlit and textured
-// materials.
+// materials, the sky laid under the smoothed picture.
 #include "engine/render/texture_store.h"
 #include "tests/render/render_fixture.h"
 
