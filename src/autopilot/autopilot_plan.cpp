@@ -320,7 +320,9 @@ float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw
         grounded = false;
         vy = std::min(vy, 0.0f);
       } else {
+        // On the floor the hero does not move up or down: the fall it landed with is over.
         y = c->top;
+        vy = 0;
         float factor = turning ? hero::turnAccelRatio : 1.0f;
         if (c->kind == ground::boost) {
           factor *= 3;

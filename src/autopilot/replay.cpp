@@ -16,6 +16,7 @@
 #include "src/game/game.h"
 #include "src/game/tut_manager.h"
 #include "src/hero/hero.h"
+#include "src/world/map.h"
 #include "src/world/stage_range.h"
 
 BD_REGISTER_COMPONENT(replay);
@@ -276,7 +277,17 @@ attempt_result play_attempt(eng::runtime& rt, const attempt_settings& s) {
   }
 
   const double start = rt.time().time;
+  // The hero's x, z over the last second, a ring of frames.
+  constexpr std::size_t trail_frames = 60;
+  std::vector<eng::vec2> trail;
+  std::size_t trail_at = 0;
   for (;;) {
+    if (hero::instance && hero::instance->owner()) {
+      const eng::vec3 p = hero::instance->owner()->position();
+      if (trail.size() < trail_frames) trail.push_back({p.x, p.z});
+      else trail[trail_at] = {p.x, p.z};
+      trail_at = (trail_at + 1) % trail_frames;
+    }
     if (g->st_game() == en_game::clear) {
       r.outcome = "clear";
       break;
@@ -296,5 +307,20 @@ attempt_result play_attempt(eng::runtime& rt, const attempt_settings& s) {
   if (rec) rec->recording = false;
   r.seconds = rt.time().time - start;
   r.time_score = g->timeScore;
+  if (!trail.empty()) {
+    const eng::vec2 at = trail.size() < trail_frames ? trail.front() : trail[trail_at];
+    r.end_x = at.x;
+    r.end_z = at.y;
+    // The last piece that reaches back to that z (pieces are centred on their places, in course order
+    // along +z).
+    if (map* m = map::instance) {
+      for (const eng::ref<eng::object>& piece : m->ar_generated) {
+        if (!piece || piece->position().z - m->mapGap / 2 > at.y) continue;
+        r.end_piece = piece->name();
+        r.end_piece_x = (at.x - piece->position().x) * (piece->local_scale().x < 0 ? -1.0f : 1.0f);
+        r.end_piece_z = at.y - piece->position().z;
+      }
+    }
+  }
   return r;
 }
