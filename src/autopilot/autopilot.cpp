@@ -151,7 +151,7 @@ void autopilot::see() {
   boost_left_ = h->boostTimer();
 }
 
-float autopilot::suggest_turn() {
+float autopilot::suggest_turn(float lag) {
   hero* h = hero::instance;
   const double now = eng::game_time().time;
   const bool held = pinned(now);
@@ -161,7 +161,7 @@ float autopilot::suggest_turn() {
   } else if (h->owner()->up().y < 0.94f) {
     return 0;  // a turn about a tilted up axis would roll the hero over
   }
-  const choice c = plan(held);
+  const choice c = plan(held, lag);
   const float turn = std::fmod(c.yaw1 - yaw() + 720.0f, 360.0f);
   if (turn < close_enough || turn > 360 - close_enough) return 0;
   target_yaw = c.yaw1;

@@ -30,6 +30,8 @@ constexpr std::size_t keep_first = 5;  // first headings tried with a second one
 constexpr float widest_heading = 80;   // degrees either side of straight ahead that plans may use
 constexpr float fall_limit = 8;        // a fall this far below the start ends the attempt
 constexpr float escape_min_turn = 30;  // degrees: the least turn away from a piece that holds the hero
+constexpr float ball_falling = 2;      // units per second down: a ball below the course this fast is gone
+constexpr float ball_bounce = 2.5f;    // units a ball is reckoned to bounce above or below where it is
 
 // Costs: falling off is worst; a red block may launch the hero; walls and blocks bump it.
 constexpr float cost_fall = 1e6f;
@@ -37,6 +39,8 @@ constexpr float cost_fall_per_second = 1e4f;
 constexpr float cost_red = 3e4f;
 constexpr float cost_wall = 3000;
 constexpr float cost_block = 2500;
+constexpr float cost_throw_in_turn = 2000;  // a jump pad's throw taken while turning or as a turn ends
+constexpr float turn_end_doubt = 0.12f;      // seconds either side of a turn's end the throw is uncertain
 constexpr float cost_step = 3000;      // driving into a raised floor's side
 constexpr float cost_edge = 80;        // per second with the course's edge within a unit
 constexpr float cost_edge_near = 600;  // per second with the edge within reach of a wheel
@@ -92,8 +96,9 @@ bool solid(const autopilot::cell* c) {
 
 }  // namespace
 
-autopilot::choice autopilot::plan(bool escaping) {
+autopilot::choice autopilot::plan(bool escaping, float lag) {
   ++plans;
+  lag_ = std::isfinite(lag) ? std::clamp(lag, 0.0f, 0.5f) : 0.0f;
   hero* h = hero::instance;
   eng::rigid_body* rb = h->rigid.get();
   const float step = eng::game_time().fixed_delta;
@@ -146,8 +151,17 @@ autopilot::choice autopilot::plan(bool escaping) {
       q.top = k.stop.predict(std::min(t, 1.5f), now);
       q.bottom = k.bottom + (q.top - k.top);
       if (k.rolling) {
-        q.top = std::max(k.top, k.top_high);
-        q.bottom = std::min(k.bottom, k.bottom_low);
+        if (k.rise < -ball_falling && k.bottom < s.y - 0.3f) {
+          // Dropping below the course (into a gap or off the side): it falls on and out of the way.
+          const float fall = k.rise * tm - 0.5f * gravity * t * t;
+          q.top = k.top + fall;
+          q.bottom = k.bottom + fall;
+        } else {
+          // Bouncing: anywhere in the heights it has been seen to bounce through, near where it is
+          // (not where it once fell to before it was set back).
+          q.top = k.top + std::clamp(k.top_high - k.top, 0.0f, ball_bounce);
+          q.bottom = k.bottom - std::clamp(k.bottom - k.bottom_low, 0.0f, ball_bounce);
+        }
       }
       q.kind = k.kind;
       if (std::fabs(q.centre.y - s.pos.y) > 30) continue;
@@ -268,7 +282,9 @@ float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw
   const drive_model& m = model_;
   const float turn1 = right_turn(s.yaw, yaw1);
   const float turn2 = right_turn(yaw1, yaw2);
-  const float t1 = turn1 / m.turn_rate;
+  // A press that is to turn waits for its lag; straight on needs no press.
+  const float t0 = turn1 > 0 ? lag_ : 0;
+  const float t1 = t0 + turn1 / m.turn_rate;
   const float t2 = t1 + hold;
   const float t3 = t2 + turn2 / m.turn_rate;
 
@@ -298,8 +314,11 @@ float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw
   for (int i = 0; i < steps || (!grounded && i < steps + extra); ++i) {
     const float t = float(i) * dt;
     bool turning;
-    if (t < t1) {
-      heading = s.yaw + m.turn_rate * (t + dt);
+    if (t < t0) {
+      heading = s.yaw;
+      turning = false;
+    } else if (t < t1) {
+      heading = s.yaw + m.turn_rate * (t + dt - t0);
       turning = true;
     } else if (t < t2) {
       heading = yaw1;
@@ -329,6 +348,9 @@ float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw
           boost_left = m.boost_time;
         }
         if (c->kind == ground::jump && since_jump >= 1) {
+          // A throw takes the heading the push had: taken while a turn ends, it may go either way.
+          if (turning || std::fabs(t - t1) < turn_end_doubt || std::fabs(t - t3) < turn_end_doubt)
+            cost += cost_throw_in_turn;
           vy = m.jump_up;
           u += dir * m.jump_fwd;
           since_jump = 0;

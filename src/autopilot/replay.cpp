@@ -277,16 +277,14 @@ attempt_result play_attempt(eng::runtime& rt, const attempt_settings& s) {
   }
 
   const double start = rt.time().time;
-  // The hero's x, z over the last second, a ring of frames.
-  constexpr std::size_t trail_frames = 60;
-  std::vector<eng::vec2> trail;
-  std::size_t trail_at = 0;
+  // Where the hero last stood on the ground: a fall ends the attempt some way beyond it.
+  bool stood = false;
+  eng::vec2 last_stood{0};
   for (;;) {
-    if (hero::instance && hero::instance->owner()) {
+    if (hero::instance && hero::instance->owner() && hero::instance->bl_grounded) {
       const eng::vec3 p = hero::instance->owner()->position();
-      if (trail.size() < trail_frames) trail.push_back({p.x, p.z});
-      else trail[trail_at] = {p.x, p.z};
-      trail_at = (trail_at + 1) % trail_frames;
+      last_stood = {p.x, p.z};
+      stood = true;
     }
     if (g->st_game() == en_game::clear) {
       r.outcome = "clear";
@@ -307,8 +305,8 @@ attempt_result play_attempt(eng::runtime& rt, const attempt_settings& s) {
   if (rec) rec->recording = false;
   r.seconds = rt.time().time - start;
   r.time_score = g->timeScore;
-  if (!trail.empty()) {
-    const eng::vec2 at = trail.size() < trail_frames ? trail.front() : trail[trail_at];
+  if (stood) {
+    const eng::vec2 at = last_stood;
     r.end_x = at.x;
     r.end_z = at.y;
     // The last piece that reaches back to that z (pieces are centred on their places, in course order
