@@ -19,6 +19,7 @@ model_player* model_player::instance = nullptr;
 
 namespace {
 constexpr double tap_seconds = 0.1;  // how long a tap that frees a locked hero is held
+constexpr double look_novice = 18, look_expert = 28;  // units of course read ahead
 double skill_of(float skill) { return std::isfinite(skill) ? std::clamp(double(skill), 0.0, 1.0) : 0.0; }
 }  // namespace
 
@@ -106,6 +107,8 @@ void model_player::on_frame() {
     return;
   }
   eyes->lent = true;
+  // A novice reads the course only a short way ahead; an expert reads it as far as the autopilot.
+  eyes->look_ahead = float(look_novice + (look_expert - look_novice) * skill_of(skill));
   eyes->see();
   const double now = eng::game_time().time;
   const limits l = limits::at(skill);
