@@ -3,10 +3,10 @@
 # corpus at run time from the shipped assets, the tests' scripts and a few hand-written inputs, and
 # runs libFuzzer on it. Exits non-zero when the fuzzer finds a crash, a hang or a broken invariant;
 # the input is left in build-fuzz/NAME-findings/. Nothing it makes belongs in the repository.
-#   scripts/fuzz.sh json|script|replay|options [SECONDS]
+#   scripts/fuzz.sh csv|json|script|replay|options [SECONDS]
 set -euo pipefail
 
-name="${1:?usage: scripts/fuzz.sh json|script|replay|options [SECONDS]}"
+name="${1:?usage: scripts/fuzz.sh csv|json|script|replay|options [SECONDS]}"
 seconds="${2:-60}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-fuzz"
@@ -30,6 +30,19 @@ seed_test_scripts() {
 
 max_len=65536
 case "$name" in
+  csv)
+    # the table reader's edge cases: final breaks, quotes, decimal forms, ragged rows, line-break kinds
+    seed 'code,type,value\na,i,5\n'
+    seed 'code,type,value\na,i,5'
+    seed 'code,text\nx,"hello, world"\n'
+    seed 'v,w\n2.50,"2,50"\n1e3,99999999999\n-1.50,5-\n"1,234.5","1.234,5"\n'
+    seed 'a,b,c\n,,\n,,,,,,\n'
+    seed '"code",code, code \n1,2,3\n'
+    seed 'h\r\n1\n\r2\r3\n4\r\r\n5\n\n'
+    seed 'x,y,x\n1\n1,2,3,4\n'
+    seed 'v\n""a""\n"a"b"\na\\b\\\n\\"x\\"\n 12 \n007\n+5\n'
+    max_len=4096
+    ;;
   json)
     while IFS= read -r f; do seed_file "$f"; done < <(find "$root/assets" "$root/tests/assets" "$build/generated_assets" \
       -name '*.json' -size -64k 2>/dev/null)

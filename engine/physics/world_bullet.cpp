@@ -106,13 +106,14 @@ physics_world::impl::impl() {
   // Box pairs use the general convex algorithm: its contact points persist between steps and start
   // just before the boxes touch, so a resting or sliding pair does not flicker in and out of contact
   // (Bullet's box-box detector forgets its points each step and sees penetration only).
-  // It finds one point per step, though: a box sliding over another keeps too few points and sinks
-  // into it, so each step also looks for more points around the first one.
+  // It finds one point per step, though, so each step also looks for more points around the first
+  // one, and a box body on a static box is held at every corner of its underside that rests on the
+  // box's top (box_pairs_bullet.cpp): with the trial points alone a sliding box rocked from corner to
+  // corner and rode about 0.008 into the floor.
   config.setConvexConvexMultipointIterations(3, 3);
   dispatcher.setNearCallback(near_pair);
-  dispatcher.registerCollisionCreateFunc(
-      BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
-      config.getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE));
+  detail::use_box_pairs(
+      dispatcher, config.getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE));
   world.setGravity(to_bt(gravity));
   // Static colliders are sleeping objects: their bounds are refreshed only when they move.
   world.setForceUpdateAllAabbs(false);

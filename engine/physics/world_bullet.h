@@ -131,6 +131,10 @@ struct pair_filter final : btOverlapFilterCallback {
 // so that boxes laid edge to edge make a flat floor (edges_bullet.cpp). Dynamic bodies ask for it.
 void install_edge_filter();
 
+// Box pairs use `general`; a box body on a static box is also held at every corner of its underside
+// that rests on the static box's top (box_pairs_bullet.cpp).
+void use_box_pairs(btCollisionDispatcher& dispatcher, btCollisionAlgorithmCreateFunc* general);
+
 }  // namespace detail
 
 struct physics_world::impl final : placement_watcher {

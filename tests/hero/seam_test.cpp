@@ -1,5 +1,6 @@
 // Flat floor is flat: driving straight along a plain lane of every segment sheet, the hero meets no
-// floor piece with a tilted normal, does not hop and keeps its speed; at rest it sits on the floor top.
+// floor piece with a tilted normal, does not hop and keeps its speed; at rest and driving it sits on the
+// floor top.
 // (A rim of the next floor box used to meet the hero's rounded edge with a normal tilted 15-40 degrees
 // backwards: it hopped, slowed to a crawl and sometimes stopped dead.)
 #include <gtest/gtest.h>
@@ -129,6 +130,7 @@ TEST(floor_seams, driving_straight_along_every_sheet_meets_no_tilted_floor) {
     probe->others.clear();
     // Straight on until the lane ends or a moving piece of the segment gets in the way.
     std::vector<eng::vec3> recent;
+    std::vector<float> recent_depth;
     float deepest = -1;
     float low_speed = 8, top_vy = 0, z_start = h->owner()->position().z;
     int frames = 0;
@@ -144,10 +146,12 @@ TEST(floor_seams, driving_straight_along_every_sheet_meets_no_tilted_floor) {
       if (recent.size() == 3) {
         low_speed = std::min(low_speed, recent.front().z);
         top_vy = std::max(top_vy, std::fabs(recent.front().y));
+        deepest = std::max(deepest, recent_depth.front());
         recent.erase(recent.begin());
+        recent_depth.erase(recent_depth.begin());
       }
       recent.push_back(h->rigid->velocity());
-      deepest = std::max(deepest, depth_below_floor(*h));
+      recent_depth.push_back(depth_below_floor(*h));
     }
     const float driven = h->owner()->position().z - z_start;
     if (driven > 8) ++sheets;
@@ -157,9 +161,9 @@ TEST(floor_seams, driving_straight_along_every_sheet_meets_no_tilted_floor) {
         << stem << ": a floor contact tilted by " << std::acos(worst) * 57.3f << " degrees";
     EXPECT_LT(top_vy, 0.3f) << stem << ": the hero hopped";
     EXPECT_GT(low_speed, 7.5f) << stem << ": the hero lost speed at a seam";
-    // Driving, the solver lets it sink a little under its load; less than the smallest step a floor
-    // piece makes toward +z, so that a rim could never catch it even without the flat-rim contacts.
-    EXPECT_LT(deepest, 0.01f) << stem << ": the hero rides below the floor top";
+    // Driving it rides on the floor top too (it used to ride about 0.008 below it, rocking from corner
+    // to corner of its box).
+    EXPECT_LT(deepest, 0.002f) << stem << ": the hero rides below the floor top";
     for (auto& o : probe->others) std::printf("  stopped by %s\n", o.c_str());
     std::printf(
         "%s lane %d: %.1f units, %zu floor contacts, worst tilt %.2f deg, top |vy| %.3f, low speed %.2f, deepest "
