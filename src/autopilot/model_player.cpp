@@ -107,8 +107,10 @@ void model_player::on_frame() {
     return;
   }
   eyes->lent = true;
-  // A novice reads the course only a short way ahead; an expert reads it as far as the autopilot.
-  eyes->look_ahead = float(look_novice + (look_expert - look_novice) * skill_of(skill));
+  // A novice reads the course only a short way ahead; an expert reads it as far as the autopilot,
+  // and the reach grows most toward the expert's end.
+  const double k = skill_of(skill);
+  eyes->look_ahead = float(look_novice + (look_expert - look_novice) * k * k);
   eyes->see();
   const double now = eng::game_time().time;
   const limits l = limits::at(skill);
