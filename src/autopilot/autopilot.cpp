@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <cstdlib>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
@@ -29,6 +30,8 @@ constexpr double pin_time = 1.5;
 // An escape turns to the best heading away from the present one, then drives straight on for a
 // moment before planning again.
 constexpr double escape_drive = 0.5;
+// Progress: the hero counts as getting on once it is this many units farther along the course.
+constexpr float progress_step = 1.5f;
 
 // A setting within [lo, hi]; the default for a value that is not a number.
 float within(float v, float lo, float hi, float fallback) {
@@ -68,6 +71,7 @@ void autopilot::read_settings() {
 }
 
 void autopilot::on_create() {
+  if (std::getenv("BD_AP_TRACE")) trace = true;  // TEMP
   instance = this;
   eng::set_singleton("autopilot", this);
 }
@@ -149,6 +153,11 @@ void autopilot::see() {
   }
   boosting_ = h->bl_boost;
   boost_left_ = h->boostTimer();
+  const float z = h->owner()->position().z;
+  if (best_z_time_ < 0 || z > best_z_ + progress_step) {
+    best_z_ = z;
+    best_z_time_ = now;
+  }
 }
 
 float autopilot::suggest_turn(float lag) {
@@ -173,6 +182,7 @@ void autopilot::drive() {
     if (!can_drive()) {
       started_ = false;
       pin_since_ = -1;
+      best_z_time_ = -1;
     }
     return;
   }
@@ -183,6 +193,7 @@ void autopilot::drive() {
     started_ = false;
     pin_since_ = -1;
     escape_until_ = 0;
+    best_z_time_ = -1;
     return;
   }
   // A throw from a jump pad is plain to see (the hero shoots up from a pad); the boost shows on the

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
@@ -41,6 +42,9 @@ constexpr float cost_wall = 3000;
 constexpr float cost_block = 2500;
 constexpr float cost_throw_in_turn = 2000;  // a jump pad's throw taken while turning or as a turn ends
 constexpr float turn_end_doubt = 0.12f;      // seconds either side of a turn's end the throw is uncertain
+constexpr float patience = 3;             // seconds without getting on before plain blocks cost less
+constexpr float patience_fade = 4;        // seconds over which their cost falls to the least
+constexpr float block_cost_least = 0.1f;  // the least share of a plain block's cost
 constexpr float cost_step = 3000;      // driving into a raised floor's side
 constexpr float cost_edge = 80;        // per second with the course's edge within a unit
 constexpr float cost_edge_near = 600;  // per second with the edge within reach of a wheel
@@ -99,6 +103,9 @@ bool solid(const autopilot::cell* c) {
 autopilot::choice autopilot::plan(bool escaping, float lag) {
   ++plans;
   lag_ = std::isfinite(lag) ? std::clamp(lag, 0.0f, 0.5f) : 0.0f;
+  // After a few seconds without getting on, a plain block's bump costs less and less.
+  const float stalled = best_z_time_ < 0 ? 0.0f : float(eng::game_time().time - best_z_time_);
+  block_cost_scale_ = std::clamp(1 - (stalled - patience) / patience_fade, block_cost_least, 1.0f);
   hero* h = hero::instance;
   eng::rigid_body* rb = h->rigid.get();
   const float step = eng::game_time().fixed_delta;
@@ -242,6 +249,7 @@ autopilot::choice autopilot::plan(bool escaping, float lag) {
             k.stop.predict(1.0f, eng::game_time().time));
     tracing_ = true;
     rollout(s, best.yaw1, best.hold, best.yaw2);
+    if (std::getenv("BD_AP_TRACE_STRAIGHT")) { std::printf("  straight:\n"); rollout(s, s.yaw, horizon, s.yaw); }
     tracing_ = false;
   }
   return best;
@@ -459,7 +467,9 @@ float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw
       }
       // A bump further ahead is less certain and leaves time to plan again.
       const float later = 1.2f - 0.6f * std::min(t / horizon, 1.0f);
-      cost += later * (q.kind == piece_kind::red ? cost_red : q.kind == piece_kind::wall ? cost_wall : cost_block);
+      cost += later * (q.kind == piece_kind::red    ? cost_red
+                       : q.kind == piece_kind::wall ? cost_wall
+                                                    : cost_block * block_cost_scale_);
       const eng::vec2 away = gap > 1e-4f ? (pos - nearest) / gap : -glm::normalize(u + eng::vec2(0, 1e-3f));
       const float into = glm::dot(u, away);
       if (into < 0) u -= away * into;
