@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <cstdlib>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
@@ -71,7 +70,6 @@ void autopilot::read_settings() {
 }
 
 void autopilot::on_create() {
-  if (std::getenv("BD_AP_TRACE")) trace = true;  // TEMP
   instance = this;
   eng::set_singleton("autopilot", this);
 }

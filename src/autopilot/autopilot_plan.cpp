@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
@@ -249,7 +248,6 @@ autopilot::choice autopilot::plan(bool escaping, float lag) {
             k.stop.predict(1.0f, eng::game_time().time));
     tracing_ = true;
     rollout(s, best.yaw1, best.hold, best.yaw2);
-    if (std::getenv("BD_AP_TRACE_STRAIGHT")) { std::printf("  straight:\n"); rollout(s, s.yaw, horizon, s.yaw); }
     tracing_ = false;
   }
   return best;
