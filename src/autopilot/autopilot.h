@@ -222,8 +222,8 @@ class autopilot : public eng::component {
   float lag_ = 0;  // seconds the plan being made waits before its press lands
   // Patience: a hero that has got no farther along the course for a while would rather push through
   // a plain block than keep circling while it waits for a way round.
-  float best_z_ = 0;          // farthest z reached
-  double best_z_time_ = -1;   // game time it was reached (-1: not driving)
+  float best_z_ = 0;            // farthest z reached
+  double best_z_time_ = -1;     // game time it was reached (-1: not driving)
   float block_cost_scale_ = 1;  // of the cost of a plain block's bump in the plan being made
   mutable bool tracing_ = false;
   std::vector<std::vector<predicted_piece>> ahead_;   // pieces predicted at each rollout step, by z

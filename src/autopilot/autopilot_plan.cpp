@@ -39,11 +39,6 @@ constexpr float cost_fall_per_second = 1e4f;
 constexpr float cost_red = 3e4f;
 constexpr float cost_wall = 3000;
 constexpr float cost_block = 2500;
-constexpr float cost_throw_in_turn = 2000;  // a jump pad's throw taken while turning or as a turn ends
-constexpr float turn_end_doubt = 0.12f;      // seconds either side of a turn's end the throw is uncertain
-constexpr float patience = 3;             // seconds without getting on before plain blocks cost less
-constexpr float patience_fade = 4;        // seconds over which their cost falls to the least
-constexpr float block_cost_least = 0.1f;  // the least share of a plain block's cost
 constexpr float cost_step = 3000;      // driving into a raised floor's side
 constexpr float cost_edge = 80;        // per second with the course's edge within a unit
 constexpr float cost_edge_near = 600;  // per second with the edge within reach of a wheel
@@ -51,6 +46,15 @@ constexpr float cost_route = 40;       // per unit off the route, per second
 constexpr float reward_progress = 12;  // per unit along +z
 constexpr float cost_turn = 2.0f;      // per degree turned
 constexpr float cost_heading = 40;     // per 90 degrees off straight at the end
+
+// A jump pad's throw takes the heading the push had: taken while a turn ends, it may go either way.
+constexpr float cost_throw_in_turn = 2000;  // a throw taken while turning or as a turn ends
+constexpr float turn_end_doubt = 0.12f;     // seconds either side of a turn's end the throw is uncertain
+
+// Patience: a hero getting nowhere would rather push through a plain block than keep circling.
+constexpr float patience = 3;             // seconds without getting on before plain blocks cost less
+constexpr float patience_fade = 4;        // seconds over which their cost falls to the least
+constexpr float block_cost_least = 0.1f;  // the least share of a plain block's cost
 
 float wrap180(float a) {
   a = std::fmod(a + 180.0f, 360.0f);

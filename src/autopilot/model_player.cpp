@@ -19,6 +19,7 @@ model_player* model_player::instance = nullptr;
 
 namespace {
 constexpr double tap_seconds = 0.1;  // how long a tap that frees a locked hero is held
+
 constexpr double look_novice = 18, look_expert = 28;  // units of course read ahead
 double skill_of(float skill) { return std::isfinite(skill) ? std::clamp(double(skill), 0.0, 1.0) : 0.0; }
 }  // namespace
