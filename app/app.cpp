@@ -192,7 +192,12 @@ static int play_stage(eng::runtime& rt, const app_options& o, const std::optiona
                         {"seed", std::int64_t(seed)},
                         {"outcome", r.outcome},
                         {"seconds", r.seconds},
-                        {"time_score", r.time_score}}));
+                        {"time_score", r.time_score},
+                        {"end_x", r.end_x},
+                        {"end_z", r.end_z},
+                        {"end_piece", r.end_piece},
+                        {"end_piece_x", r.end_piece_x},
+                        {"end_piece_z", r.end_piece_z}}));
   if (s.record && replay::instance) {
     replay_log log = replay::instance->log;
     log.stage = s.stage;

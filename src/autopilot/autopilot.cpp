@@ -29,6 +29,8 @@ constexpr double pin_time = 1.5;
 // An escape turns to the best heading away from the present one, then drives straight on for a
 // moment before planning again.
 constexpr double escape_drive = 0.5;
+// Progress: the hero counts as getting on once it is this many units farther along the course.
+constexpr float progress_step = 1.5f;
 
 // A setting within [lo, hi]; the default for a value that is not a number.
 float within(float v, float lo, float hi, float fallback) {
@@ -149,9 +151,14 @@ void autopilot::see() {
   }
   boosting_ = h->bl_boost;
   boost_left_ = h->boostTimer();
+  const float z = h->owner()->position().z;
+  if (best_z_time_ < 0 || z > best_z_ + progress_step) {
+    best_z_ = z;
+    best_z_time_ = now;
+  }
 }
 
-float autopilot::suggest_turn() {
+float autopilot::suggest_turn(float lag) {
   hero* h = hero::instance;
   const double now = eng::game_time().time;
   const bool held = pinned(now);
@@ -161,7 +168,7 @@ float autopilot::suggest_turn() {
   } else if (h->owner()->up().y < 0.94f) {
     return 0;  // a turn about a tilted up axis would roll the hero over
   }
-  const choice c = plan(held);
+  const choice c = plan(held, lag);
   const float turn = std::fmod(c.yaw1 - yaw() + 720.0f, 360.0f);
   if (turn < close_enough || turn > 360 - close_enough) return 0;
   target_yaw = c.yaw1;
@@ -173,6 +180,7 @@ void autopilot::drive() {
     if (!can_drive()) {
       started_ = false;
       pin_since_ = -1;
+      best_z_time_ = -1;
     }
     return;
   }
@@ -183,6 +191,7 @@ void autopilot::drive() {
     started_ = false;
     pin_since_ = -1;
     escape_until_ = 0;
+    best_z_time_ = -1;
     return;
   }
   // A throw from a jump pad is plain to see (the hero shoots up from a pad); the boost shows on the

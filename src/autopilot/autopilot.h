@@ -63,9 +63,10 @@ class autopilot : public eng::component {
   bool can_drive() const;
   // One frame of sight: call every frame while the hero can be driven.
   void see();
-  // Plans now and says how many degrees of right turn to make (0: straight on is best). A hero held
-  // in place is noticed here too and gets a turn away.
-  float suggest_turn();
+  // Plans now and says how many degrees of right turn to make (0: straight on is best), for a press
+  // that lands `lag` seconds from now (the plans drive straight on until then). A hero held in place
+  // is noticed here too and gets a turn away.
+  float suggest_turn(float lag = 0);
   // Degrees the hero turns per second while the press is held.
   static float turn_rate();
 
@@ -189,7 +190,8 @@ class autopilot : public eng::component {
     float cost = 0;
   };
   // The best plan; escaping (the hero is held in place), one that turns away from the present heading.
-  choice plan(bool escaping = false);
+  // lag: seconds before the press lands, driven straight on.
+  choice plan(bool escaping = false, float lag = 0);
   float rollout(const start_state& s, float yaw1, float hold, float yaw2) const;
 
   // Inland cells: every cell within inland_reach cells of them is solid floor, so no point within
@@ -217,6 +219,12 @@ class autopilot : public eng::component {
   std::vector<float> route_;      // x of the route, row by row
   std::vector<float> cost_grid_;  // what each cell of the route grid costs
   drive_model model_;
+  float lag_ = 0;  // seconds the plan being made waits before its press lands
+  // Patience: a hero that has got no farther along the course for a while would rather push through
+  // a plain block than keep circling while it waits for a way round.
+  float best_z_ = 0;            // farthest z reached
+  double best_z_time_ = -1;     // game time it was reached (-1: not driving)
+  float block_cost_scale_ = 1;  // of the cost of a plain block's bump in the plan being made
   mutable bool tracing_ = false;
   std::vector<std::vector<predicted_piece>> ahead_;   // pieces predicted at each rollout step, by z
   std::vector<float> ahead_reach_;                    // the farthest reach along z of a piece of each step

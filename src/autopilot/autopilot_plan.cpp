@@ -30,6 +30,8 @@ constexpr std::size_t keep_first = 5;  // first headings tried with a second one
 constexpr float widest_heading = 80;   // degrees either side of straight ahead that plans may use
 constexpr float fall_limit = 8;        // a fall this far below the start ends the attempt
 constexpr float escape_min_turn = 30;  // degrees: the least turn away from a piece that holds the hero
+constexpr float ball_falling = 2;      // units per second down: a ball below the course this fast is gone
+constexpr float ball_bounce = 2.5f;    // units a ball is reckoned to bounce above or below where it is
 
 // Costs: falling off is worst; a red block may launch the hero; walls and blocks bump it.
 constexpr float cost_fall = 1e6f;
@@ -44,6 +46,15 @@ constexpr float cost_route = 40;       // per unit off the route, per second
 constexpr float reward_progress = 12;  // per unit along +z
 constexpr float cost_turn = 2.0f;      // per degree turned
 constexpr float cost_heading = 40;     // per 90 degrees off straight at the end
+
+// A jump pad's throw takes the heading the push had: taken while a turn ends, it may go either way.
+constexpr float cost_throw_in_turn = 2000;  // a throw taken while turning or as a turn ends
+constexpr float turn_end_doubt = 0.12f;     // seconds either side of a turn's end the throw is uncertain
+
+// Patience: a hero getting nowhere would rather push through a plain block than keep circling.
+constexpr float patience = 3;             // seconds without getting on before plain blocks cost less
+constexpr float patience_fade = 4;        // seconds over which their cost falls to the least
+constexpr float block_cost_least = 0.1f;  // the least share of a plain block's cost
 
 float wrap180(float a) {
   a = std::fmod(a + 180.0f, 360.0f);
@@ -92,8 +103,12 @@ bool solid(const autopilot::cell* c) {
 
 }  // namespace
 
-autopilot::choice autopilot::plan(bool escaping) {
+autopilot::choice autopilot::plan(bool escaping, float lag) {
   ++plans;
+  lag_ = std::isfinite(lag) ? std::clamp(lag, 0.0f, 0.5f) : 0.0f;
+  // After a few seconds without getting on, a plain block's bump costs less and less.
+  const float stalled = best_z_time_ < 0 ? 0.0f : float(eng::game_time().time - best_z_time_);
+  block_cost_scale_ = std::clamp(1 - (stalled - patience) / patience_fade, block_cost_least, 1.0f);
   hero* h = hero::instance;
   eng::rigid_body* rb = h->rigid.get();
   const float step = eng::game_time().fixed_delta;
@@ -146,8 +161,17 @@ autopilot::choice autopilot::plan(bool escaping) {
       q.top = k.stop.predict(std::min(t, 1.5f), now);
       q.bottom = k.bottom + (q.top - k.top);
       if (k.rolling) {
-        q.top = std::max(k.top, k.top_high);
-        q.bottom = std::min(k.bottom, k.bottom_low);
+        if (k.rise < -ball_falling && k.bottom < s.y - 0.3f) {
+          // Dropping below the course (into a gap or off the side): it falls on and out of the way.
+          const float fall = k.rise * tm - 0.5f * gravity * t * t;
+          q.top = k.top + fall;
+          q.bottom = k.bottom + fall;
+        } else {
+          // Bouncing: anywhere in the heights it has been seen to bounce through, near where it is
+          // (not where it once fell to before it was set back).
+          q.top = k.top + std::clamp(k.top_high - k.top, 0.0f, ball_bounce);
+          q.bottom = k.bottom - std::clamp(k.bottom - k.bottom_low, 0.0f, ball_bounce);
+        }
       }
       q.kind = k.kind;
       if (std::fabs(q.centre.y - s.pos.y) > 30) continue;
@@ -268,7 +292,9 @@ float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw
   const drive_model& m = model_;
   const float turn1 = right_turn(s.yaw, yaw1);
   const float turn2 = right_turn(yaw1, yaw2);
-  const float t1 = turn1 / m.turn_rate;
+  // A press that is to turn waits for its lag; straight on needs no press.
+  const float t0 = turn1 > 0 ? lag_ : 0;
+  const float t1 = t0 + turn1 / m.turn_rate;
   const float t2 = t1 + hold;
   const float t3 = t2 + turn2 / m.turn_rate;
 
@@ -298,8 +324,11 @@ float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw
   for (int i = 0; i < steps || (!grounded && i < steps + extra); ++i) {
     const float t = float(i) * dt;
     bool turning;
-    if (t < t1) {
-      heading = s.yaw + m.turn_rate * (t + dt);
+    if (t < t0) {
+      heading = s.yaw;
+      turning = false;
+    } else if (t < t1) {
+      heading = s.yaw + m.turn_rate * (t + dt - t0);
       turning = true;
     } else if (t < t2) {
       heading = yaw1;
@@ -320,13 +349,18 @@ float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw
         grounded = false;
         vy = std::min(vy, 0.0f);
       } else {
+        // On the floor the hero does not move up or down: the fall it landed with is over.
         y = c->top;
+        vy = 0;
         float factor = turning ? hero::turnAccelRatio : 1.0f;
         if (c->kind == ground::boost) {
           factor *= 3;
           boost_left = m.boost_time;
         }
         if (c->kind == ground::jump && since_jump >= 1) {
+          // A throw takes the heading the push had: taken while a turn ends, it may go either way.
+          if (turning || std::fabs(t - t1) < turn_end_doubt || std::fabs(t - t3) < turn_end_doubt)
+            cost += cost_throw_in_turn;
           vy = m.jump_up;
           u += dir * m.jump_fwd;
           since_jump = 0;
@@ -435,7 +469,9 @@ float autopilot::rollout(const start_state& s, float yaw1, float hold, float yaw
       }
       // A bump further ahead is less certain and leaves time to plan again.
       const float later = 1.2f - 0.6f * std::min(t / horizon, 1.0f);
-      cost += later * (q.kind == piece_kind::red ? cost_red : q.kind == piece_kind::wall ? cost_wall : cost_block);
+      cost += later * (q.kind == piece_kind::red    ? cost_red
+                       : q.kind == piece_kind::wall ? cost_wall
+                                                    : cost_block * block_cost_scale_);
       const eng::vec2 away = gap > 1e-4f ? (pos - nearest) / gap : -glm::normalize(u + eng::vec2(0, 1e-3f));
       const float into = glm::dot(u, away);
       if (into < 0) u -= away * into;

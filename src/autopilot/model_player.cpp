@@ -19,10 +19,13 @@ model_player* model_player::instance = nullptr;
 
 namespace {
 constexpr double tap_seconds = 0.1;  // how long a tap that frees a locked hero is held
+
+constexpr double look_novice = 18, look_expert = 28;  // units of course read ahead
+double skill_of(float skill) { return std::isfinite(skill) ? std::clamp(double(skill), 0.0, 1.0) : 0.0; }
 }  // namespace
 
 model_player::limits model_player::limits::at(float skill) {
-  const double k = std::isfinite(skill) ? std::clamp(double(skill), 0.0, 1.0) : 0.0;
+  const double k = skill_of(skill);
   auto mix = [k](double novice, double expert) { return novice + (expert - novice) * k; };
   limits l;
   l.tick = 0.1;
@@ -83,7 +86,10 @@ void model_player::decide(double now, const limits& l) {
   if (hero::instance->bl_moveLock) {
     hold = tap_seconds;  // a locked hero waits for a press
   } else {
-    const float turn = autopilot::instance->suggest_turn();
+    // A player who knows the course presses ahead of the moment by about their reaction time; a
+    // novice presses when the moment is seen.
+    const float lag = float(skill_of(skill) * 0.5 * (l.delay_min + l.delay_max));
+    const float turn = autopilot::instance->suggest_turn(lag);
     if (turn <= 0) return;
     hold = double(turn) / double(autopilot::turn_rate());
   }
@@ -102,6 +108,10 @@ void model_player::on_frame() {
     return;
   }
   eyes->lent = true;
+  // A novice reads the course only a short way ahead; an expert reads it as far as the autopilot,
+  // and the reach grows most toward the expert's end.
+  const double k = skill_of(skill);
+  eyes->look_ahead = float(look_novice + (look_expert - look_novice) * k * k);
   eyes->see();
   const double now = eng::game_time().time;
   const limits l = limits::at(skill);

@@ -16,6 +16,7 @@
 #include "src/game/game.h"
 #include "src/game/tut_manager.h"
 #include "src/hero/hero.h"
+#include "src/world/map.h"
 #include "src/world/stage_range.h"
 
 BD_REGISTER_COMPONENT(replay);
@@ -276,7 +277,15 @@ attempt_result play_attempt(eng::runtime& rt, const attempt_settings& s) {
   }
 
   const double start = rt.time().time;
+  // Where the hero last stood on the ground: a fall ends the attempt some way beyond it.
+  bool stood = false;
+  eng::vec2 last_stood{0};
   for (;;) {
+    if (hero::instance && hero::instance->owner() && hero::instance->bl_grounded) {
+      const eng::vec3 p = hero::instance->owner()->position();
+      last_stood = {p.x, p.z};
+      stood = true;
+    }
     if (g->st_game() == en_game::clear) {
       r.outcome = "clear";
       break;
@@ -296,5 +305,20 @@ attempt_result play_attempt(eng::runtime& rt, const attempt_settings& s) {
   if (rec) rec->recording = false;
   r.seconds = rt.time().time - start;
   r.time_score = g->timeScore;
+  if (stood) {
+    const eng::vec2 at = last_stood;
+    r.end_x = at.x;
+    r.end_z = at.y;
+    // The last piece that reaches back to that z (pieces are centred on their places, in course order
+    // along +z).
+    if (map* m = map::instance) {
+      for (const eng::ref<eng::object>& piece : m->ar_generated) {
+        if (!piece || piece->position().z - m->mapGap / 2 > at.y) continue;
+        r.end_piece = piece->name();
+        r.end_piece_x = (at.x - piece->position().x) * (piece->local_scale().x < 0 ? -1.0f : 1.0f);
+        r.end_piece_z = at.y - piece->position().z;
+      }
+    }
+  }
   return r;
 }

@@ -87,6 +87,12 @@ struct attempt_result {
   std::string outcome;    // "clear", "over" or "timeout"
   double seconds = 0;     // game time from the start of the attempt to its end
   double time_score = 0;  // the game's time-attack clock at the end
+  // Where the attempt ended: the hero's x, z where it last stood on the ground (before a fall took
+  // it down), the course piece it was on then (start, a middle segment's name, goal) and x, z on that piece
+  // (as its sheet is drawn: a mirrored piece's x turned back).
+  float end_x = 0, end_z = 0;
+  std::string end_piece;
+  float end_piece_x = 0, end_piece_z = 0;
 };
 
 struct attempt_settings {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/core/runtime.h"
 #include "src/autopilot/model_player.h"
 #include "src/autopilot/replay.h"
 #include "src/game/game.h"
@@ -85,12 +86,18 @@ TEST_P(model_limits, decisions_only_on_ticks_and_presses_a_delay_after_them) {
   }
   EXPECT_GT(presses, 3);
 
-  // What reached the input is exactly those actions, each latched the frame after it was fed.
+  // What reached the input is exactly those actions, each latched the frame after it was fed (an
+  // action fed in the attempt's last frame would be latched in a frame that is never played).
+  const double last_frame = eng::game_time().time;
+  int latched = 0;
+  for (const model_player::action& a : m->actions())
+    if (a.done >= 0 && a.done < last_frame - eps) ++latched;
+  EXPECT_GE(latched, fed - 1);
   const replay_log& log = replay::instance->log;
-  ASSERT_EQ(int(log.presses.size()), fed);
+  ASSERT_EQ(int(log.presses.size()), latched);
   std::size_t k = 0;
   for (const model_player::action& a : m->actions()) {
-    if (a.done < 0) continue;
+    if (a.done < 0 || a.done >= last_frame - eps) continue;
     EXPECT_EQ(log.presses[k].down, a.down);
     ++k;
   }

@@ -29,7 +29,7 @@ def play(exe, stage, seed, skill):
         except ValueError:
             continue
         if "outcome" in r:
-            return r["outcome"], float(r.get("seconds", 0))
+            return r
     sys.exit("no result from: %s\n%s" % (" ".join(cmd), out.stderr[-2000:]))
 
 
@@ -79,6 +79,39 @@ def svg_chart(stages, rates, tries):
     return "\n".join(out)
 
 
+def sheet_row(r):
+    """The sheet row (0 at the far end) and column (0 at the left) where an attempt ended, or None off
+    the middle segments: a segment is 48 rows centred on its place, every other one mirrored."""
+    piece = r.get("end_piece", "")
+    if not piece.startswith("seg_"):
+        return None
+    row = int(24 - float(r.get("end_piece_z", 0)))
+    col = int(float(r.get("end_piece_x", 0)) + 6)
+    return row, col
+
+
+def failure_report(results):
+    """Failed attempts grouped by stage and segment, with the rows (and columns) they ended at."""
+    groups = {}
+    for (skill, stage, t), r in sorted(results.items(), key=lambda kv: (kv[0][1], kv[0][0], kv[0][2])):
+        if r["outcome"] == "clear":
+            continue
+        where = sheet_row(r)
+        key = (stage, r.get("end_piece", "?"))
+        groups.setdefault(key, []).append("%s%s@%s" % (skill[0], r["outcome"][0],
+                                                       "r%dc%d" % where if where else "z%.0f" % r.get("end_z", 0)))
+    lines = ["failures (n: novice, a: average, e: expert; o: over, t: timeout; sheet row r, column c):"]
+    for (stage, piece), what in sorted(groups.items()):
+        lines.append("  stage %2d %-8s %2d: %s" % (stage, piece, len(what), " ".join(what)))
+    by_piece = {}
+    for (stage, piece), what in groups.items():
+        by_piece.setdefault(piece, []).append((stage, len(what)))
+    lines.append("failures by segment:")
+    for piece, st in sorted(by_piece.items(), key=lambda kv: -sum(n for _, n in kv[1])):
+        lines.append("  %-8s %3d  (stages %s)" % (piece, sum(n for _, n in st), " ".join("%d:%d" % x for x in sorted(st))))
+    return "\n".join(lines)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--exe", default="build/bumpdrive")
@@ -90,6 +123,8 @@ def main():
     ap.add_argument("--png", help="chart to write (through rsvg-convert)")
     ap.add_argument("--table", help="markdown table to write")
     ap.add_argument("--json", help="raw results to write")
+    ap.add_argument("--failures", action="store_true",
+                    help="also print where the attempts that failed ended: stage, segment and sheet row")
     a = ap.parse_args()
 
     stages = parse_stages(a.stages)
@@ -107,7 +142,7 @@ def main():
     rates = {s: {} for s, _ in SKILLS}
     for skill in skills:
         for stage in stages:
-            clears = sum(1 for t in range(1, a.tries + 1) if results[(skill, stage, t)][0] == "clear")
+            clears = sum(1 for t in range(1, a.tries + 1) if results[(skill, stage, t)]["outcome"] == "clear")
             rates[skill][stage] = clears / a.tries
     for skill, _ in SKILLS:
         for stage in stages:
@@ -127,6 +162,8 @@ def main():
     if a.json:
         with open(a.json, "w") as f:
             json.dump({"%s %d %d" % k: v for k, v in results.items()}, f, indent=0)
+    if a.failures:
+        print(failure_report(results))
     if a.png:
         svg = svg_chart(stages, rates, a.tries)
         subprocess.run(["rsvg-convert", "-f", "png", "-o", a.png], input=svg.encode(), check=True)
