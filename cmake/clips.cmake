@@ -1,11 +1,7 @@
 # The splash and the rewarded clip are painted and encoded at build time by tools/clipgen into
 # ${BD_GENERATED_ASSETS}/video/ (nothing generated is committed), where "video/splash.mp4" resolves
 # through the asset search roots.
-file(GLOB BD_CLIPGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/clipgen/*.cpp)
-add_executable(clipgen ${BD_CLIPGEN_SOURCES})
-target_include_directories(clipgen PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(clipgen PRIVATE PkgConfig::AV)
-bd_warnings(clipgen)
+bd_tool(clipgen LIBS PkgConfig::AV)
 
 set(BD_CLIP_FILES ${BD_GENERATED_ASSETS}/video/splash.mp4 ${BD_GENERATED_ASSETS}/video/reward.mp4)
 add_custom_command(

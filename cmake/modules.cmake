@@ -6,6 +6,16 @@ endfunction()
 set(BD_ENGINE_MODULES "" CACHE INTERNAL "")
 set(BD_REGISTERING_MODULES "" CACHE INTERNAL "")
 
+# bd_tool(name [LIBS ...]): a build-time tool program of every .cpp in tools/<name>/.
+function(bd_tool name)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/${name}/*.cpp)
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
+  bd_warnings(${name})
+endfunction()
+
 # bd_link_game(target): links the whole game. Components register themselves from static objects,
 # so every module archive is linked whole; the plain link after it resolves their dependencies.
 function(bd_link_game target)

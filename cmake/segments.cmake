@@ -3,15 +3,7 @@
 # ${BD_GENERATED_ASSETS}/map/ (nothing generated is committed), where "map/2.3" resolves through the
 # asset search roots. segc also checks every sheet (entry bands, a lane through) and fails the build
 # on a bad one.
-file(GLOB BD_SEGC_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/segc/*.cpp)
-add_executable(segc ${BD_SEGC_SOURCES})
-target_include_directories(segc PRIVATE ${CMAKE_SOURCE_DIR})
-bd_warnings(segc)
-
-if(NOT BD_GENERATED_ASSETS)
-  set(BD_GENERATED_ASSETS ${CMAKE_BINARY_DIR}/generated_assets)
-  target_compile_definitions(bd_app PUBLIC BD_GENERATED_ASSETS="${BD_GENERATED_ASSETS}")
-endif()
+bd_tool(segc)
 
 file(GLOB BD_SEGMENT_SHEETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/map_src/*.txt)
 set(BD_SEGMENT_FILES "")

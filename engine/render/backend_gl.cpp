@@ -107,10 +107,13 @@ class gl_backend final : public render_backend {
   GLuint scene_target(const render_frame& f);
   void resolve_scene(const render_frame& f);
   bool ensure_shadow(int size);
-  // The mesh program with these features (bits: 1 textured, 2 shadowed, 4 soft shadows, 8 fog),
+  // The mesh program with these features (bits: 1 textured, 2 shadowed, 8 fog; 4 with 8: opaque
+  // surfaces whose fog lets through a sky laid under the picture),
   // linked on first use; null when it does not build.
   program* mesh_program(int bits);
   void draw_sky(const camera_pass& pass);
+  // The sky's colours and the inverse of the pass's view and projection, for a program that paints it.
+  void set_sky_uniforms(program& p, const camera_pass& pass);
   GLuint texture(int id);
   void set_bend(program& p, const render_frame& f);
   // Draws batches; when shading, with the textured or plain one of the two programs at `variants`.
@@ -124,12 +127,13 @@ class gl_backend final : public render_backend {
   std::array<program, 16> mesh_{};  // by feature bits, see mesh_program
   std::array<bool, 16> mesh_tried_{};
   std::string header_;
-  program shadow_, particle_, overlay_, sky_, post_;
+  program shadow_, particle_, overlay_, sky_, post_, post_sky_;
   GLuint empty_vao_ = 0;                                    // for the full-screen triangles
   GLuint scene_fbo_ = 0, scene_tex_ = 0, scene_depth_ = 0;  // the picture before edge smoothing
   GLuint ms_fbo_ = 0, ms_color_ = 0, ms_depth_ = 0;         // the multisampled picture
   int scene_w_ = 0, scene_h_ = 0, ms_w_ = 0, ms_h_ = 0, ms_samples_ = 0;
   GLuint target_ = 0;                                   // where the 3D passes of the current frame draw
+  const camera_pass* sky_in_post_ = nullptr;            // the pass whose sky the smoothing pass paints
   std::array<gpu_mesh, 4 * mesh_kind_count> meshes_{};  // plain meshes, then the fine ones by their cuts
   GLuint instance_vbo_ = 0;
   GLuint particle_vao_ = 0, particle_quad_ = 0, particle_vbo_ = 0;
@@ -137,6 +141,7 @@ class gl_backend final : public render_backend {
   GLuint fbo_ = 0, color_tex_ = 0, depth_rb_ = 0;
   GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
   int shadow_size_ = 0;
+  int shadow_soft_ = 1;  // the shadow map's filter: 1 linear (soft), 0 nearest
   bool shadow_failed_ = false;
   int width_ = 0, height_ = 0;
   bool drawn_ = false;
@@ -169,7 +174,7 @@ gl_backend::~gl_backend() {
   glDeleteVertexArrays(1, &empty_vao_);
   for (program& p : mesh_)
     if (p.id) glDeleteProgram(p.id);
-  for (program* p : {&shadow_, &particle_, &overlay_, &sky_, &post_})
+  for (program* p : {&shadow_, &particle_, &overlay_, &sky_, &post_, &post_sky_})
     if (p->id) glDeleteProgram(p->id);
 }
 
@@ -187,6 +192,7 @@ bool gl_backend::init() {
   if (!link(shadow_, header, gl_shaders::shadow_vertex, gl_shaders::shadow_fragment) ||
       !link(sky_, header, gl_shaders::sky_vertex, gl_shaders::sky_fragment) ||
       !link(post_, header, gl_shaders::post_vertex, gl_shaders::post_fragment) ||
+      !link(post_sky_, header + "#define BD_SKY 1\n", gl_shaders::post_vertex, gl_shaders::post_fragment) ||
       !link(particle_, header, gl_shaders::particle_vertex, gl_shaders::particle_fragment) ||
       !link(overlay_, header, gl_shaders::overlay_vertex, gl_shaders::overlay_fragment))
     return false;
@@ -253,8 +259,8 @@ program* gl_backend::mesh_program(int bits) {
   if (!mesh_tried_[std::size_t(bits & 15)]) {
     mesh_tried_[std::size_t(bits & 15)] = true;
     const std::string defines = std::string(bits & 1 ? "#define BD_TEXTURED 1\n" : "") +
-                                (bits & 2 ? "#define BD_SHADOWED 1\n" : "") + (bits & 4 ? "#define BD_SOFT 1\n" : "") +
-                                (bits & 8 ? "#define BD_FOG 1\n" : "");
+                                (bits & 2 ? "#define BD_SHADOWED 1\n" : "") +
+                                (bits & 4 ? "#define BD_FOG_UNDER 1\n" : "") + (bits & 8 ? "#define BD_FOG 1\n" : "");
     if (!link(p, header_ + defines, gl_shaders::mesh_vertex, gl_shaders::mesh_fragment)) {
       if (p.id) glDeleteProgram(p.id);
       p.id = 0;
@@ -333,24 +339,36 @@ void gl_backend::resolve_scene(const render_frame& f) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  glUseProgram(post_.id);
-  glUniform1i(post_.at("u_picture"), 0);
+  program& post = sky_in_post_ ? post_sky_ : post_;
+  glUseProgram(post.id);
+  glUniform1i(post.at("u_picture"), 0);
+  if (sky_in_post_) set_sky_uniforms(post, *sky_in_post_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene_tex_);
   glBindVertexArray(empty_vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  if (sky_in_post_) {
+    constexpr int cols = 4, rows = 16;
+    glUniform2i(post.at("u_cells"), cols, rows);
+    glDrawArrays(GL_TRIANGLES, 0, 6 * cols * rows);
+  } else {
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
   ++calls_;
 }
 
-void gl_backend::draw_sky(const camera_pass& pass) {
+void gl_backend::set_sky_uniforms(program& p, const camera_pass& pass) {
   const sky_pass& k = pass.sky;
-  glUseProgram(sky_.id);
   const mat4 inv = glm::inverse(pass.projection * pass.view);
-  glUniformMatrix4fv(sky_.at("u_inverse_view_proj"), 1, GL_FALSE, glm::value_ptr(inv));
-  glUniform3fv(sky_.at("u_eye"), 1, glm::value_ptr(pass.eye));
-  glUniform3fv(sky_.at("u_sky_top"), 1, glm::value_ptr(k.top));
-  glUniform3fv(sky_.at("u_sky_horizon"), 1, glm::value_ptr(k.horizon));
-  glUniform3fv(sky_.at("u_sky_void"), 1, glm::value_ptr(k.below));
+  glUniformMatrix4fv(p.at("u_inverse_view_proj"), 1, GL_FALSE, glm::value_ptr(inv));
+  glUniform3fv(p.at("u_eye"), 1, glm::value_ptr(pass.eye));
+  glUniform3fv(p.at("u_sky_top"), 1, glm::value_ptr(k.top));
+  glUniform3fv(p.at("u_sky_horizon"), 1, glm::value_ptr(k.horizon));
+  glUniform3fv(p.at("u_sky_void"), 1, glm::value_ptr(k.below));
+}
+
+void gl_backend::draw_sky(const camera_pass& pass) {
+  glUseProgram(sky_.id);
+  set_sky_uniforms(sky_, pass);
   glDepthMask(GL_FALSE);
   glBindVertexArray(empty_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -373,6 +391,7 @@ bool gl_backend::ensure_shadow(int size) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glBindTexture(GL_TEXTURE_2D, 0);
+  shadow_soft_ = 1;
   if (!shadow_fbo_) glGenFramebuffers(1, &shadow_fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex_, 0);
@@ -460,8 +479,9 @@ void gl_backend::draw_meshes(program** variants, std::span<const mesh_batch> bat
   GLuint bound = 0;
   for (const mesh_batch& b : batches) {
     if (shading) {
-      const GLuint id = variants[b.texture >= 0 ? 1 : 0]->id;
-      if (id != bound) glUseProgram(bound = id);
+      program& p = *variants[b.texture >= 0 ? 1 : 0];
+      if (p.id != bound) glUseProgram(bound = p.id);
+      glUniform1f(p.at("u_opaque"), b.blended ? 0.0f : 1.0f);
     }
     const gpu_mesh& m = meshes_[std::size_t(b.mesh) + std::size_t(b.fine & fine_both) * mesh_kind_count];
     glBindVertexArray(m.vao);
@@ -482,7 +502,8 @@ void gl_backend::draw_meshes(program** variants, std::span<const mesh_batch> bat
       }
       if (b.blended) {
         glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        // Alpha adds up to how much of the pixel the surfaces cover (what a sky laid under shows).
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
       } else {
         glDisable(GL_BLEND);
@@ -551,12 +572,8 @@ void gl_backend::set_mesh_uniforms(program& p, const render_frame& f, const came
   }
   glUniform1i(p.at("u_texture"), 0);
   glUniform1i(p.at("u_shadow_map"), 1);
-  // Receivers look up the map a little off their surface, which keeps flat floors free of acne; the
-  // soft lookups reach a texel and a half further, so they step further off.
-  const bool soft = shadow && pass.shadow.soft;
-  glUniform1f(p.at("u_normal_offset"), shadow ? pass.shadow.texel * (soft ? 3.0f : 2.0f) : 0.0f);
-  const float st = soft ? 1.0f / float(pass.shadow.map_size) : 0.0f;
-  glUniform2f(p.at("u_shadow_texel"), st, st);
+  // Receivers look up the map a little off their surface, which keeps flat floors free of acne.
+  glUniform1f(p.at("u_normal_offset"), shadow ? pass.shadow.texel * 2.0f : 0.0f);
   glUniform3fv(p.at("u_shadow_fill"), 1, glm::value_ptr(pass.shadow.fill));
   const sky_pass& k = pass.sky;
   glUniform3fv(p.at("u_sky_top"), 1, glm::value_ptr(k.top));
@@ -575,7 +592,11 @@ void gl_backend::draw_pass(const render_frame& f, const camera_pass& pass) {
   glViewport(pass.viewport.x, pass.viewport.y, pass.viewport.w, pass.viewport.h);
   glScissor(pass.viewport.x, pass.viewport.y, pass.viewport.w, pass.viewport.h);
   glEnable(GL_SCISSOR_TEST);
-  if (pass.clear == camera_clear::color && !pass.sky.enabled) {
+  if (&pass == sky_in_post_) {
+    // Transparent where no surface lands: the smoothing pass lays the sky there.
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (pass.clear == camera_clear::color && !pass.sky.enabled) {
     glClearColor(pass.background.r, pass.background.g, pass.background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else if (pass.clear != camera_clear::nothing) {
@@ -587,19 +608,34 @@ void gl_backend::draw_pass(const render_frame& f, const camera_pass& pass) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
 
-  const int bits = (shadow ? 2 : 0) | (shadow && pass.shadow.soft ? 4 : 0) | (pass.sky.enabled ? 8 : 0);
+  const int bits = (shadow ? 2 : 0) | (pass.sky.enabled ? 8 : 0);
   program* variants[2] = {mesh_program(bits), mesh_program(bits | 1)};
   if (!variants[0] || !variants[1]) variants[0] = mesh_program(0), variants[1] = mesh_program(1);
   for (program* v : variants) set_mesh_uniforms(*v, f, pass, shadow);
+  // Under a sky the smoothing pass lays, opaque surfaces leave their fog to it.
+  program* opaque_variants[2] = {variants[0], variants[1]};
+  if (&pass == sky_in_post_) {
+    program* under[2] = {mesh_program(bits | 4), mesh_program(bits | 5)};
+    if (under[0] && under[1])
+      for (int i = 0; i < 2; ++i) set_mesh_uniforms(*(opaque_variants[i] = under[i]), f, pass, shadow);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow ? shadow_tex_ : 0);
+  if (shadow && shadow_soft_ != int(pass.shadow.soft)) {
+    // Soft: the filter blends the compares of the four nearest texels; hard: one texel's.
+    shadow_soft_ = int(pass.shadow.soft);
+    const GLint filter = pass.shadow.soft ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  }
   glActiveTexture(GL_TEXTURE0);
-  // Opaque batches, then the sky where they left the far plane, then the blended ones over both.
+  // Opaque batches, then the sky where they left the far plane (unless the smoothing pass lays it
+  // under the picture), then the blended ones over both.
   std::size_t opaque = 0;
   while (opaque < pass.batches.size() && !pass.batches[opaque].blended) ++opaque;
   const std::span<const mesh_batch> all(pass.batches);
-  draw_meshes(variants, all.first(opaque), true);
-  if (pass.sky.enabled) {
+  draw_meshes(opaque_variants, all.first(opaque), true);
+  if (pass.sky.enabled && &pass != sky_in_post_) {
     glDisable(GL_CULL_FACE);
     draw_sky(pass);
     glEnable(GL_CULL_FACE);
@@ -627,7 +663,11 @@ void gl_backend::draw_particles(const render_frame& f, const camera_pass& pass) 
   glDepthMask(GL_FALSE);
   constexpr GLsizei stride = sizeof(particle_instance);
   for (const particle_batch& b : pass.particles) {
-    glBlendFunc(GL_SRC_ALPHA, b.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    // Additive light covers nothing: alpha stays as it was.
+    if (b.additive)
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const std::size_t base = std::size_t(b.first) * sizeof(particle_instance);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(particle_instance, position)));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(particle_instance, color)));
@@ -689,6 +729,7 @@ bool gl_backend::draw(const render_frame& f) {
   calls_ = 0;
   if (f.width <= 0 || f.height <= 0 || !ensure_target(f.width, f.height)) return false;
   target_ = scene_target(f);
+  sky_in_post_ = target_ == scene_fbo_ ? sky_in_post(f) : nullptr;
   glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, f.width, f.height);

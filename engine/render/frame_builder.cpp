@@ -373,10 +373,22 @@ vec3 sky_color(const sky_pass& k, vec3 d) {
   return glm::mix(k.horizon, k.below, t * t * (3 - 2 * t));
 }
 
+const camera_pass* sky_in_post(const render_frame& f) {
+  if (!f.post_aa || f.msaa_samples > 1) return nullptr;
+  for (const camera_pass& p : f.passes) {
+    if (p.over_ui) continue;
+    const bool whole = p.viewport == pixel_rect{0, 0, f.width, f.height};
+    return p.sky.enabled && p.clear == camera_clear::color && whole ? &p : nullptr;
+  }
+  return nullptr;
+}
+
 std::uint32_t draw_calls_of(const render_frame& f) {
   std::uint32_t n = 0;
+  const camera_pass* folded = sky_in_post(f);
   for (const camera_pass& p : f.passes)
-    n += std::uint32_t(p.batches.size() + p.particles.size() + p.shadow.batches.size() + (p.sky.enabled ? 1 : 0));
+    n += std::uint32_t(p.batches.size() + p.particles.size() + p.shadow.batches.size() +
+                       (p.sky.enabled && &p != folded ? 1 : 0));
   if (f.post_aa && !f.passes.empty()) ++n;
   // 2D quads are clipped on the CPU and go out in runs of the same texture.
   const auto& q = f.overlay.quads();

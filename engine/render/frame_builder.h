@@ -18,7 +18,7 @@ struct render_settings {
   int max_directional_lights = 4;
   int max_point_lights = 8;            // the nearest to the first camera are used
   bool shadows = true;                 // the sun's shadow map (off: every camera draws without it)
-  bool soft_shadows = true;            // filtered shadow lookups (off: one lookup, hardware-filtered)
+  bool soft_shadows = true;            // shadow edges blended over a texel (off: hard, one texel's compare)
   bool post_aa = true;                 // an edge-smoothing pass over the finished 3D picture
   int msaa_samples = 0;                // samples per pixel of a multisampled target (0 or 1: none)
   bool sky_and_fog = true;             // the gradient sky and fog of cameras that ask for them
@@ -57,6 +57,12 @@ class frame_builder {
   std::vector<std::uint32_t> order_;
   int shadow_light_ = -1;  // index of the shadow-casting light in the frame, or -1
 };
+
+// The camera pass whose sky the edge-smoothing pass paints, or null: the first pass under the UI when
+// it has a sky, clears and covers the whole target, and the frame is smoothed without multisampling.
+// That pass leaves the sky's pixels transparent and the smoothing pass fills them as it reads every
+// pixel anyway, which saves the sky its own full-screen triangle.
+const camera_pass* sky_in_post(const render_frame& f);
 
 // The number of draw calls a backend makes for this frame (meshes, shadows, particles, 2D runs).
 std::uint32_t draw_calls_of(const render_frame& f);

@@ -57,7 +57,7 @@ struct shadow_pass {
   mat4 light_view_proj{1};          // world to the shadow map's clip space
   float texel = 0.05f;              // width of one shadow-map texel in the world, units
   int map_size = 1024;              // shadow-map pixels along each side
-  bool soft = true;                 // filtered lookups (else one)
+  bool soft = true;                 // linear-filtered lookups (else nearest)
   vec3 fill{0};                     // share of the sun's light left in its shadow, per channel
   std::vector<mesh_batch> batches;  // casters: their faces toward the light
 };

@@ -1,5 +1,5 @@
 // The GL backend's pictures, checked pixel by pixel: viewports, camera order, unlit and textured
-// materials.
+// materials, the sky laid under the smoothed picture.
 #include "engine/render/texture_store.h"
 #include "tests/render/render_fixture.h"
 
@@ -76,4 +76,40 @@ TEST_F(gl, unlit_and_textured_materials) {
     }
   EXPECT_GT(light, 20);
   EXPECT_GT(dark, 20);
+}
+
+TEST_F(gl, the_sky_laid_under_the_smoothed_picture_matches_the_sky_drawn_behind_it) {
+  // The smoothing pass lays the sky where the 3D passes left the picture transparent: through
+  // translucent surfaces, and under opaque ones as much as the fog is thick. Drawn either way, the
+  // picture's flat areas agree.
+  add_sun({50, 30, 0}, {1, 1, 1});
+  mesh(mesh_kind::box, {-2, -1, 8}, {2.5f, 2.5f, 1}, mat({0.9f, 0.2f, 0.1f, 0.5f}));  // translucent, near
+  mesh(mesh_kind::box, {2, -1, 8}, {2.5f, 2.5f, 1}, mat({0.1f, 0.6f, 0.2f, 1}));      // opaque, near
+  mesh(mesh_kind::box, {0, 6, 60}, {30, 8, 1}, mat({0.9f, 0.1f, 0.1f, 1}));           // opaque, in the fog
+  camera* cam = add_camera({0, 0, 0}, {0, 0, 0}, {0.5f, 0.7f, 0.9f, 1});
+  cam->sky = true;
+  renderer& r = rt.service<renderer>();
+  r.settings().post_aa = true;
+  const auto laid = capture(k_w, k_h);
+  ASSERT_FALSE(laid.empty());
+  r.settings().post_aa = false;
+  const auto drawn = capture(k_w, k_h);
+  ASSERT_FALSE(drawn.empty());
+  struct spot {
+    int x, y;
+    const char* what;
+  };
+  for (const spot s : {spot{32, 4, "sky above"}, spot{32, 62, "sky below"}, spot{16, 40, "translucent box"},
+                       spot{48, 40, "opaque box"}, spot{32, 27, "fogged box"}}) {
+    const rgba a = pixel(laid, k_w, s.x, s.y), b = pixel(drawn, k_w, s.x, s.y);
+    EXPECT_NEAR(a.r, b.r, 3) << s.what;
+    EXPECT_NEAR(a.g, b.g, 3) << s.what;
+    EXPECT_NEAR(a.b, b.b, 3) << s.what;
+  }
+  // The far red box fades halfway toward the blue sky; the near ones keep their colours.
+  const rgba fogged = pixel(laid, k_w, 32, 27), red = pixel(laid, k_w, 16, 40), green = pixel(laid, k_w, 48, 40);
+  EXPECT_GT(fogged.b, 100) << "the fog lays the sky's blue over the far box";
+  EXPECT_GT(fogged.r, fogged.b / 2) << "and leaves some of its red";
+  EXPECT_GT(red.r, red.b + 40) << "the sky shows through the translucent box, which tints it red";
+  EXPECT_GT(green.g, green.b + 80);
 }
