@@ -4,8 +4,11 @@
 // cpu_ms is the processor time of all the process's threads over the draw (the rasteriser's work,
 // which a busy machine disturbs less than the wall time).
 // The variants switch the picture's features off one at a time, to see what each costs; msaa_4 puts
-// four-sample multisampling in place of the edge-smoothing pass. BD_RS=abcde (digits 0/1: smoothing
-// pass, soft shadows, shadows, sky and fog, multisampling) and SHADOWMAP=N set any other mix.
+// four-sample multisampling in place of the edge-smoothing pass. Without the smoothing pass the sky
+// goes back to a full-screen triangle of its own (with it, the smoothing pass lays the sky), so no_aa
+// costs the smoothing less that triangle; no_soft_shadows compares one texel instead of filtering
+// four. BD_RS=abcde (digits 0/1: smoothing pass, soft shadows, shadows, sky and fog, multisampling)
+// and SHADOWMAP=N set any other mix.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
