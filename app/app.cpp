@@ -18,6 +18,7 @@
 
 #include <cerrno>
 
+#include "app/attempt_watch.h"
 #include "app/engine_window.h"
 #include "app/screen_capture.h"
 #include "app/script_output.h"
@@ -181,12 +182,18 @@ static int play_stage(eng::runtime& rt, const app_options& o, const std::optiona
   s.model_skill = replay_from ? std::nullopt : o.model_player;
   s.replay_from = replay_from;
   s.record = !o.record.empty();
-  s.after_frame = std::move(after_frame);
+  attempt_watch watch;
+  s.after_frame = [&rt, &watch, after = std::move(after_frame)] {
+    watch.after_frame(rt);
+    if (after) after();
+  };
   if (!eng::find_singleton("game")) {
     print(out, json_line({{"error", "the scene has no game: stage " + std::to_string(s.stage) + " cannot be played"}}));
     return 2;
   }
   const attempt_result r = play_attempt(rt, s);
+  const std::optional<attempt_watch::bump> top = watch.fastest(false);
+  const std::optional<attempt_watch::bump> home_run = watch.fastest(true);
   // The result is the run's answer: it is printed even when the replay file then cannot be written.
   print(out, json_line({{"stage", r.stage},
                         {"seed", std::int64_t(seed)},
@@ -197,7 +204,14 @@ static int play_stage(eng::runtime& rt, const app_options& o, const std::optiona
                         {"end_z", r.end_z},
                         {"end_piece", r.end_piece},
                         {"end_piece_x", r.end_piece_x},
-                        {"end_piece_z", r.end_piece_z}}));
+                        {"end_piece_z", r.end_piece_z},
+                        {"state", attempt_watch::end_state_hex(rt)},
+                        {"bumps", int(watch.bumps().size())},
+                        {"bump_top_speed", top ? top->top : 0.0},
+                        {"bump_top_at", top ? top->top_at : 0.0},
+                        {"bump_top_with", top ? top->with : ""},
+                        {"bump_top_from", top ? top->from : 0.0},
+                        {"home_run_speed", home_run ? home_run->top : 0.0}}));
   if (s.record && replay::instance) {
     replay_log log = replay::instance->log;
     log.stage = s.stage;

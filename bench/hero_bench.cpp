@@ -1,21 +1,29 @@
 // The headless game playing stage 50: CPU time per 1/60 s frame of logic and physics together.
 //   stage50_autopilot: the autopilot drives (its sight and plans are counted in the frame).
 //   stage50_replayed:  the same presses played back from a recording: the game alone.
+//   clear_drive_30min: thirty minutes of the endless drive after a clear, with the memory it holds
+//                      (rss_*_mib, live objects) and the farthest any position got from the origin.
 // Frame times are reported as the counters median_ms, mean_ms and p99_ms (CPU time of the process).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "bench/bench_figures.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "src/autopilot/autopilot.h"
 #include "src/autopilot/replay.h"
 #include "src/game/game.h"
+#include "src/hero/hero.h"
+#include "src/world/map.h"
 #include "tests/support/stage_session.h"
 
 namespace {
@@ -81,11 +89,76 @@ void run_frames(benchmark::State& state, const std::optional<replay_log>& presse
   }
 }
 
+// Resident set of this process, MiB.
+double rss_mib() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Largest |coordinate| of any active object at or below o.
+float farthest_below(const eng::object& o) {
+  float m = 0;
+  if (o.active_in_hierarchy()) {
+    const eng::vec3 p = o.position();
+    m = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+  }
+  for (std::size_t i = 0; i < o.child_count(); ++i) m = std::max(m, farthest_below(*o.child(i)));
+  return m;
+}
+
+// Stage 1 cleared, then the clear drive for thirty minutes of game time (at 480 units a second).
+void clear_drive_30min(benchmark::State& state) {
+  constexpr int minutes = 30;
+  for (auto _ : state) {
+    state.PauseTiming();
+    stage_session scene{seed};
+    eng::runtime& rt = scene.rt();
+    game* g = game::instance;
+    g->changeStage(1);
+    for (int i = 0; i < 10 && !g->bl_gameLaunched; ++i) rt.frame(frame_seconds);
+    g->set_st_game(en_game::game);
+    map* m = map::instance;
+    hero::instance->reset({0, m->ty + 0.05f, m->goalZ - 30});
+    rt.frame(frame_seconds);
+    g->set_st_game(en_game::clear);
+    std::vector<double> frames;
+    frames.reserve(std::size_t(minutes) * 3600);
+    float farthest = 0;
+    double rss_start = 0;
+    std::size_t live_start = 0;
+    state.ResumeTiming();
+    for (int i = 0; i < minutes * 3600; ++i) {
+      const double t0 = bench::cpu_ms();
+      rt.frame(frame_seconds);
+      frames.push_back(bench::cpu_ms() - t0);
+      if (i % 600 == 0) {  // every 10 s: where things are, and (after the first minute) the memory
+        state.PauseTiming();
+        farthest = std::max({farthest, farthest_below(rt.scene_root())});
+        if (i == 3600) rss_start = rss_mib(), live_start = rt.live_object_count();
+        state.ResumeTiming();
+      }
+    }
+    state.PauseTiming();
+    farthest = std::max(farthest, farthest_below(rt.scene_root()));
+    state.counters["driven_units"] = double(hero::instance->owner()->position().z) + m->originZ;
+    state.counters["farthest_units"] = farthest;
+    state.counters["rss_1min_mib"] = rss_start;
+    state.counters["rss_30min_mib"] = rss_mib();
+    state.counters["live_objects_1min"] = double(live_start);
+    state.counters["live_objects_30min"] = double(rt.live_object_count());
+    bench::report_median_p99(state, frames, "ms");
+    state.ResumeTiming();
+  }
+}
+
 void stage50_autopilot(benchmark::State& state) { run_frames(state, std::nullopt); }
 void stage50_replayed(benchmark::State& state) { run_frames(state, recorded()); }
 
 BENCHMARK(stage50_autopilot)->Unit(benchmark::kMillisecond)->Iterations(5000);
 BENCHMARK(stage50_replayed)->Unit(benchmark::kMillisecond)->Iterations(20000);
+BENCHMARK(clear_drive_30min)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -10,6 +10,11 @@ BD_REGISTER_COMPONENT(tweenDelay);
 void tweenDelay::on_start() { start_routine(run()); }
 
 eng::routine tweenDelay::run() {
+  // A segment destroyed in the frame it was built (the stage rebuilt before its first frame) still
+  // starts its pieces: moved out from under it they would outlive it, ghosts doubling the live pieces
+  // at the same places (every bump against them pushed twice).
+  for (const eng::object* o = owner(); o; o = o->parent())
+    if (o->destroy_pending()) co_return;
   if (eng::object* t = target.get()) {
     if (map::instance && map::instance->box_target) t->set_parent(map::instance->box_target.get(), true);
   }
