@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/state_hash.h"
 #include "engine/physics/rigid_body.h"
 #include "src/game/game.h"
 #include "src/hero/hero.h"
@@ -19,20 +19,6 @@ struct bump_log : eng::component {
       if (c.other->compare_tag(tag)) with.push_back(tag);
   }
 };
-
-namespace {
-
-struct fnv {
-  std::uint64_t h = 1469598103934665603ull;
-  template <class T>
-  void add(const T& v) {
-    unsigned char b[sizeof(T)];
-    std::memcpy(b, &v, sizeof(T));
-    for (unsigned char c : b) h = (h ^ c) * 1099511628211ull;
-  }
-};
-
-}  // namespace
 
 void attempt_watch::after_frame(eng::runtime& rt) {
   hero* h = hero::instance;
@@ -81,8 +67,7 @@ std::optional<attempt_watch::bump> attempt_watch::fastest(bool home_runs) const 
   return best;
 }
 
-std::uint64_t attempt_watch::end_state(eng::runtime& rt) {
-  fnv s;
+void attempt_watch::add_end_state(eng::state_hash& s, eng::runtime& rt) {
   std::vector<eng::rigid_body*> bodies;
   rt.scene_root().get_components_in_children(bodies, false);
   s.add(bodies.size());
@@ -102,6 +87,11 @@ std::uint64_t attempt_watch::end_state(eng::runtime& rt) {
     s.add(g->timeScore);
   }
   s.add(rt.time().physics_steps);
+}
+
+std::uint64_t attempt_watch::end_state(eng::runtime& rt) {
+  eng::state_hash s;
+  add_end_state(s, rt);
   return s.h;
 }
 

@@ -11,7 +11,8 @@
 
 namespace eng {
 class runtime;
-}
+struct state_hash;
+}  // namespace eng
 
 class attempt_watch {
  public:
@@ -30,6 +31,8 @@ class attempt_watch {
   // FNV-1a over every rigid body's position, rotation, velocity and spin, the hero's boost and
   // game-over height, the game's states and clock, and the physics step count.
   static std::uint64_t end_state(eng::runtime& rt);
+  // Mixes the same values into s (for a caller that hashes more after them).
+  static void add_end_state(eng::state_hash& s, eng::runtime& rt);
   // The same as 16 hexadecimal digits.
   static std::string end_state_hex(eng::runtime& rt);
 

@@ -3,42 +3,25 @@
 // attempt played with nothing looking plays back the same while a scan as busy as that sight runs.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <optional>
-#include <vector>
 
+#include "app/attempt_watch.h"
 #include "engine/core/object.h"
+#include "engine/core/state_hash.h"
 #include "engine/physics/raycast.h"
-#include "engine/physics/rigid_body.h"
 #include "src/autopilot/autopilot.h"
 #include "src/game/game.h"
 #include "src/hero/hero.h"
 #include "tests/support/stage_session.h"
-#include "tests/support/state_hash.h"
 
 namespace {
 
-using state_test::state_hash;
+using eng::state_hash;
 
 // Every body's state and the hero's and the game's.
 std::uint64_t world_state(eng::runtime& rt) {
   state_hash s;
-  std::vector<eng::rigid_body*> bodies;
-  rt.scene_root().get_components_in_children(bodies, false);
-  s.add(bodies.size());
-  for (const eng::rigid_body* b : bodies) {
-    s.add(b->position());
-    s.add(b->rotation());
-    s.add(b->velocity());
-    s.add(b->angular_velocity());
-  }
-  const hero* h = hero::instance;
-  s.add(h->gameOverY);
-  s.add(h->_boostTimer);
-  s.add(int(game::instance->st_game()));
-  s.add(int(game::instance->st_play()));
-  s.add(game::instance->timeScore);
-  s.add(rt.time().physics_steps);
+  attempt_watch::add_end_state(s, rt);
   s.add(rt.random().next_u32());
   return s.h;
 }

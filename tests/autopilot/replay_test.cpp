@@ -6,15 +6,15 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "engine/core/state_hash.h"
 #include "engine/physics/rigid_body.h"
 #include "src/game/game.h"
 #include "src/hero/hero.h"
 #include "tests/support/stage_session.h"
-#include "tests/support/state_hash.h"
 
 namespace {
 
-using state_test::state_hash;
+using eng::state_hash;
 
 // What the attempt ended with: the hero, the game and the clocks.
 std::uint64_t end_state(eng::runtime& rt) {

@@ -1,9 +1,10 @@
 #pragma once
-// A hash of simulation state for determinism checks: FNV-1a over the bytes of each value added.
+// A hash of simulation state for determinism checks (replays, bug reports): FNV-1a over the bytes of
+// each value added.
 #include <cstdint>
 #include <cstring>
 
-namespace state_test {
+namespace eng {
 
 struct state_hash {
   std::uint64_t h = 1469598103934665603ull;  // FNV-1a offset basis
@@ -16,4 +17,4 @@ struct state_hash {
   }
 };
 
-}  // namespace state_test
+}  // namespace eng
