@@ -24,6 +24,7 @@
 #include "src/game/game.h"
 #include "src/hero/hero.h"
 #include "src/world/map.h"
+#include "tests/support/clear_drive.h"
 #include "tests/support/stage_session.h"
 
 namespace {
@@ -97,17 +98,6 @@ double rss_mib() {
   return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// Largest |coordinate| of any active object at or below o.
-float farthest_below(const eng::object& o) {
-  float m = 0;
-  if (o.active_in_hierarchy()) {
-    const eng::vec3 p = o.position();
-    m = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
-  }
-  for (std::size_t i = 0; i < o.child_count(); ++i) m = std::max(m, farthest_below(*o.child(i)));
-  return m;
-}
-
 // Stage 1 cleared, then the clear drive for thirty minutes of game time (at 480 units a second).
 void clear_drive_30min(benchmark::State& state) {
   constexpr int minutes = 30;
@@ -115,14 +105,8 @@ void clear_drive_30min(benchmark::State& state) {
     state.PauseTiming();
     stage_session scene{seed};
     eng::runtime& rt = scene.rt();
-    game* g = game::instance;
-    g->changeStage(1);
-    for (int i = 0; i < 10 && !g->bl_gameLaunched; ++i) rt.frame(frame_seconds);
-    g->set_st_game(en_game::game);
-    map* m = map::instance;
-    hero::instance->reset({0, m->ty + 0.05f, m->goalZ - 30});
-    rt.frame(frame_seconds);
-    g->set_st_game(en_game::clear);
+    start_clear_drive(rt);
+    const map* m = map::instance;
     std::vector<double> frames;
     frames.reserve(std::size_t(minutes) * 3600);
     float farthest = 0;

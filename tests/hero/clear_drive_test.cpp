@@ -12,6 +12,7 @@
 #include "src/game/game.h"
 #include "src/hero/hero.h"
 #include "src/world/map.h"
+#include "tests/support/clear_drive.h"
 #include "tests/support/stage_session.h"
 
 namespace {
@@ -23,16 +24,6 @@ struct drive_result {
   float farthest = 0;  // largest |coordinate| of any placed object seen
 };
 
-float farthest_below(const eng::object& o) {
-  float m = 0;
-  if (o.active_in_hierarchy()) {
-    const eng::vec3 p = o.position();
-    m = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
-  }
-  for (std::size_t i = 0; i < o.child_count(); ++i) m = std::max(m, farthest_below(*o.child(i)));
-  return m;
-}
-
 drive_result clear_drive(float shift_after, int frames) {
   // Other tests of this program point the assets elsewhere; a session reads the shipped ones.
   eng::set_asset_root(BD_SOURCE_ASSETS);
@@ -40,15 +31,8 @@ drive_result clear_drive(float shift_after, int frames) {
   stage_session session(5);
   EXPECT_TRUE(session.loaded());
   eng::runtime& rt = session.rt();
-  game* g = game::instance;
-  g->changeStage(1);
-  for (int i = 0; i < 10 && !g->bl_gameLaunched; ++i) rt.frame(1.0f / 60);
-  g->set_st_game(en_game::game);
+  start_clear_drive(rt);
   map* m = map::instance;
-  // On the first clear-zone piece, as a hero that has just driven through the goal.
-  hero::instance->reset({0, m->ty + 0.05f, m->goalZ - 30});
-  rt.frame(1.0f / 60);
-  g->set_st_game(en_game::clear);
   m->shiftAfter = shift_after;
   drive_result r;
   for (int i = 0; i < frames; ++i) {
