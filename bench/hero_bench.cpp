@@ -5,12 +5,10 @@
 //                      (rss_*_mib, live objects) and the farthest any position got from the origin.
 // Frame times are reported as the counters median_ms, mean_ms and p99_ms (CPU time of the process).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -69,33 +67,14 @@ const replay_log& recorded() {
 }
 
 void run_frames(benchmark::State& state, const std::optional<replay_log>& presses) {
-  std::vector<double> frames;
-  std::unique_ptr<session> s;
-  for (auto _ : state) {
-    if (!s || !s->running()) {
-      state.PauseTiming();
-      s.reset();
-      s = std::make_unique<session>(presses);
-      state.ResumeTiming();
-    }
-    const double t0 = bench::cpu_ms();
-    s->rt->frame(frame_seconds);
-    frames.push_back(bench::cpu_ms() - t0);
-  }
+  const std::vector<double> frames =
+      bench::session_frame_times(state, frame_seconds, [&] { return std::make_unique<session>(presses); });
   if (!frames.empty()) {
     double sum = 0;
     for (double f : frames) sum += f;
     bench::report_median_p99(state, frames, "ms");
     state.counters["mean_ms"] = sum / double(frames.size());
   }
-}
-
-// Resident set of this process, MiB.
-double rss_mib() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // Stage 1 cleared, then the clear drive for thirty minutes of game time (at 480 units a second).
@@ -120,7 +99,7 @@ void clear_drive_30min(benchmark::State& state) {
       if (i % 600 == 0) {  // every 10 s: where things are, and (after the first minute) the memory
         state.PauseTiming();
         farthest = std::max({farthest, farthest_below(rt.scene_root())});
-        if (i == 3600) rss_start = rss_mib(), live_start = rt.live_object_count();
+        if (i == 3600) rss_start = bench::rss_mib(), live_start = rt.live_object_count();
         state.ResumeTiming();
       }
     }
@@ -129,7 +108,7 @@ void clear_drive_30min(benchmark::State& state) {
     state.counters["driven_units"] = double(hero::instance->owner()->position().z) + m->originZ;
     state.counters["farthest_units"] = farthest;
     state.counters["rss_1min_mib"] = rss_start;
-    state.counters["rss_30min_mib"] = rss_mib();
+    state.counters["rss_30min_mib"] = bench::rss_mib();
     state.counters["live_objects_1min"] = double(live_start);
     state.counters["live_objects_30min"] = double(rt.live_object_count());
     bench::report_median_p99(state, frames, "ms");

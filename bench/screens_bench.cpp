@@ -47,19 +47,8 @@ struct session {
 
 void run_frames(benchmark::State& state, bool screens) {
   eng::set_log_quiet(true);
-  std::vector<double> frames;
-  std::unique_ptr<session> s;
-  for (auto _ : state) {
-    if (!s || !s->running()) {
-      state.PauseTiming();
-      s.reset();
-      s = std::make_unique<session>(screens);
-      state.ResumeTiming();
-    }
-    const double t0 = bench::cpu_ms();
-    s->rt->frame(frame_seconds);
-    frames.push_back(bench::cpu_ms() - t0);
-  }
+  const std::vector<double> frames =
+      bench::session_frame_times(state, frame_seconds, [&] { return std::make_unique<session>(screens); });
   if (frames.empty()) return;
   bench::report_median_p99(state, frames, "ms");
 }

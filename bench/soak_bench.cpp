@@ -5,13 +5,11 @@
 // median and p99.
 //   BD_SOAK_ATTEMPTS=N bench_soak_bench   (default 1000 attempts; about a second each)
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <vector>
 
 #include "bench/bench_figures.h"
@@ -23,14 +21,6 @@
 #include "tests/support/stage_session.h"
 
 namespace {
-
-// Resident set of this process, MiB.
-double rss_mib() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 void soak(benchmark::State& state) {
   const char* env = std::getenv("BD_SOAK_ATTEMPTS");
@@ -46,7 +36,7 @@ void soak(benchmark::State& state) {
     double rss_start = 0, rss_end = 0;
     std::size_t live_start = 0, live_end = 0;
     auto report = [&](int done) {
-      const double rss = rss_mib();
+      const double rss = bench::rss_mib();
       const std::size_t live = rt.live_object_count();
       std::printf("soak: after %4d attempts  rss %.1f MiB  live objects %zu\n", done, rss, live);
       std::fflush(stdout);
