@@ -37,11 +37,16 @@ struct corner_contact {
   btVector3 normal_on_b, on_b;
   btScalar depth;
 };
+// The corners found for one pair, at most the four of the underside.
+struct corner_list {
+  corner_contact at[4];
+  int count = 0;
+};
 
 // The corners of the body's underside that rest on the piece's top, as contacts. Returns true when
 // they are all the pair can touch: the body lies level above the top, its whole underside over it.
 bool resting_corners(const btCollisionObjectWrapper* piece, const btCollisionObjectWrapper* body, bool piece_is_b,
-                     btScalar skin, btAlignedObjectArray<corner_contact>& out) {
+                     btScalar skin, corner_list& out) {
   const btTransform& pt = piece->getWorldTransform();
   const btVector3 ph = static_cast<const btBoxShape*>(piece->getCollisionShape())->getHalfExtentsWithMargin();
   // The piece's face that looks most upward is its top; a piece tilted far from level has none.
@@ -76,7 +81,7 @@ bool resting_corners(const btCollisionObjectWrapper* piece, const btCollisionObj
       if (i != top && std::fabs(local[i]) > ph[i]) over = false;
     alone = alone && over && height >= -deepest_corner;
     if (!over || height > skin || height < -deepest_corner) continue;
-    out.push_back(piece_is_b ? corner_contact{up, on_face, height} : corner_contact{-up, corner, height});
+    out.at[out.count++] = piece_is_b ? corner_contact{up, on_face, height} : corner_contact{-up, corner, height};
   }
   return alone;
 }
@@ -92,26 +97,30 @@ class box_pair final : public btCollisionAlgorithm {
 
   void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                         const btDispatcherInfo& info, btManifoldResult* result) override {
-    btManifoldArray manifolds;
-    general_->getAllContactManifolds(manifolds);
+    if (!manifold_) {
+      // The general test makes its manifold on its first call and keeps it for as long as it lives.
+      btManifoldArray manifolds;
+      general_->getAllContactManifolds(manifolds);
+      if (manifolds.size() == 1) manifold_ = manifolds[0];
+    }
     // The piece may have turned into a trigger since the pair met (blocks do while the hero boosts).
     const bool piece_is_b = is_static_piece(b->getCollisionObject());
-    if (manifolds.size() != 1 || !(piece_is_b || is_static_piece(a->getCollisionObject()))) {
+    if (!manifold_ || !(piece_is_b || is_static_piece(a->getCollisionObject()))) {
       general_->processCollision(a, b, info, result);
       return;
     }
-    btPersistentManifold* m = manifolds[0];
+    btPersistentManifold* m = manifold_;
     // Points are found as far ahead as the manifold keeps them.
     const btScalar skin = m->getContactBreakingThreshold();
-    btAlignedObjectArray<corner_contact> corners;
+    corner_list corners;
     const bool alone =
         piece_is_b ? resting_corners(b, a, true, skin, corners) : resting_corners(a, b, false, skin, corners);
     // A body lying level on the top touches it at its corners only: the general test would find one
     // of them again, at the cost of several convex searches.
     if (!alone) general_->processCollision(a, b, info, result);
     result->setPersistentManifold(m);
-    for (int i = 0; i < corners.size(); ++i)
-      result->addContactPoint(corners[i].normal_on_b, corners[i].on_b, corners[i].depth);
+    for (int i = 0; i < corners.count; ++i)
+      result->addContactPoint(corners.at[i].normal_on_b, corners.at[i].on_b, corners.at[i].depth);
     if (alone) result->refreshContactPoints();
   }
 
@@ -124,6 +133,7 @@ class box_pair final : public btCollisionAlgorithm {
 
  private:
   btCollisionAlgorithm* general_;
+  btPersistentManifold* manifold_ = nullptr;  // the general test's, once it has made it
 };
 
 struct box_pair_maker final : btCollisionAlgorithmCreateFunc {
