@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -88,6 +89,16 @@ void near_pair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const 
     }
   }
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// Whether two frames are equal bit for bit (a rest that is exact, not merely close).
+bool same_bits(const btTransform& a, const btTransform& b) {
+  for (int r = 0; r < 3; ++r)
+    for (int i = 0; i < 3; ++i)
+      if (std::memcmp(&a.getBasis()[r][i], &b.getBasis()[r][i], sizeof(btScalar)) != 0) return false;
+  for (int i = 0; i < 3; ++i)
+    if (std::memcmp(&a.getOrigin()[i], &b.getOrigin()[i], sizeof(btScalar)) != 0) return false;
+  return true;
 }
 
 template <class T>
@@ -629,6 +640,13 @@ void physics_world::impl::gather_reach() {
     for (const collider_rec* m : b.members)
       if (m->own) add(*m->own);
   }
+  reach_all = {btVector3(1, 1, 1), btVector3(-1, -1, -1)};
+  if (reach.empty()) return;
+  reach_all = reach[0];
+  for (const detail::bounds& z : reach) {
+    reach_all.lo.setMin(z.lo);
+    reach_all.hi.setMax(z.hi);
+  }
 }
 
 bool physics_world::impl::out_of_reach(const collider_rec& c) const {
@@ -640,6 +658,7 @@ bool physics_world::impl::out_of_reach(const collider_rec& c) const {
   const btVector3 r(c.reach, c.reach, c.reach);
   lo.setMin(at - r);
   hi.setMax(at + r);
+  if (reach.empty() || !TestAabbAgainstAabb2(lo, hi, reach_all.lo, reach_all.hi)) return true;
   for (const detail::bounds& z : reach)
     if (TestAabbAgainstAabb2(lo, hi, z.lo, z.hi)) return false;
   return true;
@@ -839,6 +858,14 @@ void physics_world::impl::tidy_broadphase() {
   static_inserts = 0;
 }
 
+void physics_world::impl::write_pose(body_rec& b) {
+  const btTransform& t = b.bt->getWorldTransform();
+  if (b.written_stamp != 0 && b.obj->world_stamp() == b.written_stamp && same_bits(t, b.written)) return;
+  set_object_pose(*b.obj, from_bt(t) * inverse(b.principal));
+  b.written = t;
+  b.written_stamp = b.obj->world_stamp();
+}
+
 void physics_world::impl::write_back() {
   for (auto& bp : bodies) {
     body_rec& b = *bp;
@@ -848,7 +875,7 @@ void physics_world::impl::write_back() {
         b.settings.kinematic ? !b.swept && (b.kinematic_velocity != vec3(0) || b.kinematic_angular_velocity != vec3(0))
                              : true;
     if (!b.settings.kinematic) clamp_angular_speed(bt, b.settings.max_angular_velocity);
-    if (moved_itself) set_object_pose(*b.obj, from_bt(bt.getWorldTransform()) * inverse(b.principal));
+    if (moved_itself) write_pose(b);
     b.swept = false;
     world.updateSingleAabb(&bt);
     update_followers(b);

@@ -106,6 +106,10 @@ struct body_rec {
   // Motion before the body entered the world (applied when it is built).
   vec3 start_velocity{0}, start_angular_velocity{0};
   vec3 step_velocity{0};  // velocity before the last step, for the impact speed of new contacts
+  // The Bullet frame last written back to its object, and the object's stamp right after: while both
+  // are unchanged, writing the pose again would give the object the same placement.
+  btTransform written;
+  std::uint64_t written_stamp = 0;
 };
 
 // An axis-aligned box, world units.
@@ -201,6 +205,7 @@ struct physics_world::impl final : placement_watcher {
   // Gathers the bounds of every body in the world, grown by what it may travel in a step or two.
   void gather_reach();
   std::vector<detail::bounds> reach;  // gathered at the start of the move sync
+  detail::bounds reach_all;           // the bounds of all of them (empty when there are none)
   void hold(detail::collider_rec& c);
   void unhold(detail::collider_rec& c);
   void check_settings();
@@ -222,6 +227,8 @@ struct physics_world::impl final : placement_watcher {
   // Rebuilds Bullet's tree of resting objects once a batch of static colliders has settled in it.
   void tidy_broadphase();
   void write_back();
+  // Places a body's object at its Bullet frame, unless it is there already.
+  void write_pose(detail::body_rec& b);
   // Records new contact pairs and trigger entries of the last step (contacts_bullet.cpp).
   void find_contacts();
   void dispatch_events();
