@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/field_access.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/convert_bullet.h"
@@ -668,14 +669,21 @@ void physics_world::impl::sync_moves() {
   if (moved.empty() && held.empty()) return;
   // Gathered first, in the order the objects moved: re-placing a collider changes the watch. Static
   // colliders held back at earlier steps come first.
-  std::vector<collider_rec*> statics_moved(held);
-  std::vector<body_rec*> bodies_moved;
-  if (!statics_moved.empty() || !moved.empty()) gather_reach();
+  // The lists are kept between steps, so that a step allocates nothing.
+  std::vector<collider_rec*>& statics_moved = sync_statics;
+  std::vector<body_rec*>& bodies_moved = sync_bodies;
+  statics_moved.assign(held.begin(), held.end());
+  bodies_moved.clear();
+  gather_reach();
   auto note_body = [&](body_rec* b) {
-    if (b && std::find(bodies_moved.begin(), bodies_moved.end(), b) == bodies_moved.end()) bodies_moved.push_back(b);
+    if (b && !b->noted) {
+      b->noted = true;
+      bodies_moved.push_back(b);
+    }
   };
-  const std::vector<const object*> list = std::move(moved);
-  moved.clear();
+  std::vector<const object*>& list = sync_objects;
+  list.clear();
+  list.swap(moved);
   ray_pending_of = SIZE_MAX;
   for (const object* o : list) {
     auto it = watched.find(o);
@@ -713,13 +721,19 @@ void physics_world::impl::sync_moves() {
     c.own->setWorldTransform(to_bt(shape_frame(c.settings.shape, c.obj->world_matrix(), c.scale, c.shape.inner)));
     world.updateSingleAabb(c.own.get());
   }
+  for (body_rec* bp : bodies_moved) bp->noted = false;
   for (body_rec* bp : bodies_moved) {
     body_rec& b = *bp;
     if (!b.in_world || b.queued) continue;
     const bool self_moved = b.obj->world_stamp() != b.stamp;
+    bool members_moved = false;
+    for (const collider_rec* m : b.members) members_moved = members_moved || m->obj->world_stamp() != m->stamp;
+    if (!self_moved && !members_moved) continue;
     bool layout_changed = false;
     const vec3 body_scale = b.obj->lossy_scale();
-    for (collider_rec* m : std::vector<collider_rec*>(b.members)) {
+    // A copy: a member that left the body is taken out of its list.
+    sync_members.assign(b.members.begin(), b.members.end());
+    for (collider_rec* m : sync_members) {
       const std::uint64_t st = m->obj->world_stamp();
       if (st == m->stamp) continue;
       m->stamp = st;
@@ -793,14 +807,13 @@ void physics_world::impl::check(body_rec& b) {
 
 void physics_world::impl::check_settings() {
   // Setters report their changes at once; this catches values written straight into the fields (the
-  // automation interface does that): every body each step, the colliders a window at a time.
+  // automation interface does that, through write_field): at the first step after any such write,
+  // every body and collider is compared with the settings it was built with.
+  const std::uint64_t writes = field_write_count();
+  if (writes == checked_writes) return;
+  checked_writes = writes;
   for (auto& b : bodies) check(*b);
-  constexpr std::size_t window = 64;
-  const std::size_t n = std::min(window, colliders.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    if (check_cursor >= colliders.size()) check_cursor = 0;
-    check(*colliders[check_cursor++]);
-  }
+  for (auto& c : colliders) check(*c);
 }
 
 // --- stepping ---

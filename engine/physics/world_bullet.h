@@ -95,6 +95,7 @@ struct body_rec {
   btVector3 unit_inertia{1, 1, 1};                         // principal inertia for a mass of 1
   bool queued = false;                                     // waits for a rebuild
   bool in_world = false;
+  bool noted = false;  // listed by the move sync under way
   std::uint64_t stamp = 0;  // its object's world stamp when last seen
   body_settings settings;
   float damping_step = 0;  // the step length the Bullet damping factors were computed for
@@ -168,7 +169,7 @@ struct physics_world::impl final : placement_watcher {
   std::vector<detail::collider_rec*> queue;       // colliders to (re)place
   std::vector<detail::body_rec*> body_queue;      // bodies to rebuild
   std::uint32_t next_id = 1;
-  std::size_t check_cursor = 0;         // next collider whose fields the settings check compares
+  std::uint64_t checked_writes = 0;     // field_write_count() when the settings were last compared
   int static_inserts = 0;               // static colliders added to Bullet since its trees were last rebuilt
   int steps_since_insert = 0;           // steps since the newest of them
   int steps_since_first = 0;            // steps since the oldest of them
@@ -204,6 +205,11 @@ struct physics_world::impl final : placement_watcher {
   bool out_of_reach(const detail::collider_rec& c) const;
   // Gathers the bounds of every body in the world, grown by what it may travel in a step or two.
   void gather_reach();
+  // The move sync's lists, kept for their storage.
+  std::vector<const object*> sync_objects;
+  std::vector<detail::collider_rec*> sync_statics;
+  std::vector<detail::body_rec*> sync_bodies;
+  std::vector<detail::collider_rec*> sync_members;
   std::vector<detail::bounds> reach;  // gathered at the start of the move sync
   detail::bounds reach_all;           // the bounds of all of them (empty when there are none)
   void hold(detail::collider_rec& c);
