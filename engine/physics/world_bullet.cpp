@@ -126,6 +126,13 @@ physics_world::impl::impl() {
   dispatcher.setNearCallback(near_pair);
   detail::use_box_pairs(
       dispatcher, config.getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE));
+  // A sphere against a box is one closest-point test against the box's rounded faces (the same surface
+  // the general convex test sees), not four convex searches: the general test's trial turns change
+  // nothing for a sphere.
+  static btSphereBoxCollisionAlgorithm::CreateFunc sphere_box, box_sphere;
+  box_sphere.m_swapped = true;
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphere_box);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &box_sphere);
   world.setGravity(to_bt(gravity));
   // Static colliders are sleeping objects: their bounds are refreshed only when they move.
   world.setForceUpdateAllAabbs(false);

@@ -1,6 +1,7 @@
 #pragma once
 // Inside of the physics world: the records of colliders and bodies and the Bullet world holding them.
 // Included only by the world's *_bullet.cpp files.
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstddef>
