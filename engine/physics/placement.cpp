@@ -67,6 +67,28 @@ void set_object_pose(object& o, const pose& p) {
   o.set_local_rotation(orthonormal_rotation(local[0] * safe_inverse(ls.x), local[1] * safe_inverse(ls.y)));
 }
 
+void set_object_pose(object& o, const pose& p, parent_frame& cache) {
+  const object* parent = o.parent();
+  if (!parent || mirrored(o.local_scale())) {
+    set_object_pose(o, p);
+    return;
+  }
+  if (cache.parent != parent || cache.stamp != parent->world_stamp() || cache.stamp == 0) {
+    cache.parent = parent;
+    cache.stamp = parent->world_stamp();
+    cache.mirrored = chain_mirrored(parent);
+    cache.inverse = glm::inverse(parent->world_matrix());
+    cache.inverse_rotation = glm::inverse(parent->rotation());
+  }
+  if (cache.mirrored) {
+    set_object_pose(o, p);
+    return;
+  }
+  // As object::set_position and object::set_rotation compute them.
+  o.set_local_position(vec3(cache.inverse * vec4(p.position, 1)));
+  o.set_local_rotation(cache.inverse_rotation * p.rotation);
+}
+
 mat4 matrix_below(const object& o, const object* ancestor) {
   if (!ancestor) return o.world_matrix();
   if (&o == ancestor) return mat4(1);

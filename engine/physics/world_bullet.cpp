@@ -881,7 +881,7 @@ void physics_world::impl::tidy_broadphase() {
 void physics_world::impl::write_pose(body_rec& b) {
   const btTransform& t = b.bt->getWorldTransform();
   if (b.written_stamp != 0 && b.obj->world_stamp() == b.written_stamp && same_bits(t, b.written)) return;
-  set_object_pose(*b.obj, from_bt(t) * inverse(b.principal));
+  set_object_pose(*b.obj, from_bt(t) * inverse(b.principal), b.parent_seen);
   b.written = t;
   b.written_stamp = b.obj->world_stamp();
 }

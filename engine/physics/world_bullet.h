@@ -112,6 +112,7 @@ struct body_rec {
   // are unchanged, writing the pose again would give the object the same placement.
   btTransform written;
   std::uint64_t written_stamp = 0;
+  parent_frame parent_seen;  // its object's parent, as the write-back last used it
 };
 
 // An axis-aligned box, world units.
