@@ -50,6 +50,10 @@ pose object_pose(const object& o) {
 }
 
 void set_object_pose(object& o, const pose& p) {
+  if (!o.parent() && !chain_mirrored(&o)) {
+    o.set_local_pose(p.position, p.rotation);  // as set_position and set_rotation would place it
+    return;
+  }
   o.set_position(p.position);
   if (!chain_mirrored(&o)) {
     o.set_rotation(p.rotation);
@@ -85,8 +89,7 @@ void set_object_pose(object& o, const pose& p, parent_frame& cache) {
     return;
   }
   // As object::set_position and object::set_rotation compute them.
-  o.set_local_position(vec3(cache.inverse * vec4(p.position, 1)));
-  o.set_local_rotation(cache.inverse_rotation * p.rotation);
+  o.set_local_pose(vec3(cache.inverse * vec4(p.position, 1)), cache.inverse_rotation * p.rotation);
 }
 
 mat4 matrix_below(const object& o, const object* ancestor) {
