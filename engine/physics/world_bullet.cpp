@@ -432,7 +432,8 @@ void physics_world::impl::rebuild(body_rec& b) {
     own_shape = std::move(compound);
     shape = own_shape.get();
   }
-  for (collider_rec* m : b.members) m->offset = inverse(b.principal) * frame_of(m);
+  b.from_principal = inverse(b.principal);
+  for (collider_rec* m : b.members) m->offset = b.from_principal * frame_of(m);
 
   const btTransform t = to_bt(object_pose(*b.obj) * b.principal);
   if (first) {
@@ -881,7 +882,7 @@ void physics_world::impl::tidy_broadphase() {
 void physics_world::impl::write_pose(body_rec& b) {
   const btTransform& t = b.bt->getWorldTransform();
   if (b.written_stamp != 0 && b.obj->world_stamp() == b.written_stamp && same_bits(t, b.written)) return;
-  set_object_pose(*b.obj, from_bt(t) * inverse(b.principal), b.parent_seen);
+  set_object_pose(*b.obj, from_bt(t) * b.from_principal, b.parent_seen);
   b.written = t;
   b.written_stamp = b.obj->world_stamp();
 }

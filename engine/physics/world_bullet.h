@@ -93,6 +93,7 @@ struct body_rec {
   std::vector<collider_rec*> solid;                        // non-trigger members, in the order of the shape's children
   std::vector<std::unique_ptr<btCollisionShape>> retired;  // shapes of members that left, until the rebuild
   pose principal;                                          // centre-of-mass frame in the object's rigid frame
+  pose from_principal;                                     // its inverse
   btVector3 unit_inertia{1, 1, 1};                         // principal inertia for a mass of 1
   bool queued = false;                                     // waits for a rebuild
   bool in_world = false;
