@@ -111,6 +111,13 @@ void erase_value(std::vector<T*>& v, T* x) {
 
 // --- the world ---
 
+btDefaultCollisionConstructionInfo physics_world::impl::pool_sizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 physics_world::impl::impl() {
   gCalculateCombinedFrictionCallback = mean_friction;
   gCalculateCombinedRestitutionCallback = mean_restitution;

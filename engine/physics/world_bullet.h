@@ -150,7 +150,11 @@ struct physics_world::impl final : placement_watcher {
   ~impl();
 
   // --- world state (Bullet objects are declared before the records and outlive them) ---
-  btDefaultCollisionConfiguration config;
+  // Bullet keeps its contact stores and pair algorithms in pools, cleared when the world is made (a
+  // world comes with every session); a stage holds far fewer pairs than Bullet's default room for four
+  // thousand, and more than the pools hold live on the heap.
+  static btDefaultCollisionConstructionInfo pool_sizes();
+  btDefaultCollisionConfiguration config{pool_sizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
