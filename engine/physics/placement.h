@@ -37,6 +37,8 @@ struct parent_frame {
   bool mirrored = false;  // some placement from the parent up mirrors
   mat4 inverse{1};        // inverse of the parent's world matrix
   quat inverse_rotation{1, 0, 0, 0};
+  glm::mat3 inverse_linear{1};  // inverse of the parent's world matrix without its translation
+  vec3 scale{1};                // the parent's lossy scale
 };
 // set_object_pose with the parent's part taken from `cache` (refreshed when the parent moved): the
 // same placement, bit for bit.

@@ -97,7 +97,7 @@ struct body_rec {
   btVector3 unit_inertia{1, 1, 1};                         // principal inertia for a mass of 1
   bool queued = false;                                     // waits for a rebuild
   bool in_world = false;
-  bool noted = false;  // listed by the move sync under way
+  bool noted = false;       // listed by the move sync under way
   std::uint64_t stamp = 0;  // its object's world stamp when last seen
   body_settings settings;
   float damping_step = 0;  // the step length the Bullet damping factors were computed for

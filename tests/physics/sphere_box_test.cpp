@@ -21,9 +21,9 @@ TEST_F(sphere_box_test, spheres_and_boxes_rest_on_each_other_at_their_surfaces) 
     bool onto_body;   // the ball falls onto a box body resting on the floor
     float rest_y;     // where the falling object's centre comes to rest
   };
-  for (const case_row& t : {case_row{"ball on a static box", true, false, 0.5f},
-                            case_row{"box on a static ball", false, false, 0.5f},
-                            case_row{"ball on a box body", true, true, 1.5f}}) {
+  for (const case_row& t :
+       {case_row{"ball on a static box", true, false, 0.5f}, case_row{"box on a static ball", false, false, 0.5f},
+        case_row{"ball on a box body", true, true, 1.5f}}) {
     SCOPED_TRACE(t.what);
     eng::runtime fresh;
     auto box_at = [&](const char* name, eng::vec3 pos, eng::vec3 size, bool dynamic) {
