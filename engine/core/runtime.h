@@ -143,7 +143,9 @@ class runtime {
   std::unique_ptr<object> root_holder_;
   object* scene_root_ = nullptr;
   object* persistent_root_ = nullptr;
-  std::vector<component*> active_;
+  std::vector<component*> active_;        // every active component, in the order they became active
+  std::vector<component*> frame_ticks_;    // the active ones with an on_frame, same order
+  std::vector<component*> physics_ticks_;  // the active ones with an on_physics_step, same order
   std::size_t dead_active_ = 0;
   int iterating_ = 0;
   std::vector<ref<component>> pending_start_;
