@@ -195,7 +195,9 @@ void runtime::remove_active(component* c) {
 }
 
 void runtime::compact_active() {
-  if (!dead_active_) return;
+  // The loops step over the empty slots; the lists are closed up once a quarter of them is empty, not
+  // after every component that leaves (pieces and effects go back to the pool every frame).
+  if (!dead_active_ || dead_active_ * 4 < active_.size()) return;
   compact_ticks(active_, &component::tick_index_);
   compact_ticks(frame_ticks_, &component::frame_index_);
   compact_ticks(physics_ticks_, &component::physics_index_);
