@@ -1,5 +1,6 @@
 #include "engine/core/object.h"
 
+#include <typeindex>
 #include <unordered_map>
 
 #include "engine/core/component_registry.h"
@@ -68,6 +69,10 @@ std::unique_ptr<object> copy_rec(const object& src, remap_table& table, std::vec
 object::object(std::string name) : name_(std::move(name)), stamp_(++g_stamp) {}
 
 std::uint64_t object::latest_world_stamp() { return g_stamp; }
+
+const component_type* detail::find_registered_type(const std::type_info& t) {
+  return component_registry::get().find(std::type_index(t));
+}
 
 object::~object() {
   kill_references();

@@ -18,6 +18,8 @@ namespace eng {
 
 class runtime;
 struct component_type;
+template <class T>
+const component_type* registered_type();
 
 // Told whenever a watched object's world placement may have changed (it, or a parent, was moved).
 struct placement_watcher {
@@ -125,6 +127,12 @@ class object : public detail::ref_target {
   T* get_component() const {
     if constexpr (std::is_final_v<T>) {
       // Nothing derives from a final type: comparing the type is enough, and far cheaper than a cast.
+      // A registered type is compared by its registry entry (every added component has its own).
+      if (const component_type* t = registered_type<T>()) {
+        for (auto& c : components_)
+          if (c->type() == t) return static_cast<T*>(c.get());
+        return nullptr;
+      }
       for (auto& c : components_)
         if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
     } else {
@@ -214,6 +222,17 @@ void object::get_components_in_children(std::vector<T*>& out, bool include_inact
   for (auto& c : components_)
     if (auto t = dynamic_cast<T*>(c.get())) out.push_back(t);
   for (auto& c : children_) c->get_components_in_children<T>(out, include_inactive);
+}
+
+namespace detail {
+// The registry entry of a component type, or null when it is not registered (looked up once).
+const component_type* find_registered_type(const std::type_info& t);
+}  // namespace detail
+
+template <class T>
+const component_type* registered_type() {
+  static const component_type* const t = detail::find_registered_type(typeid(T));
+  return t;
 }
 
 namespace detail {

@@ -193,4 +193,20 @@ TEST_F(lifecycle, frame_and_physics_hooks_reach_exactly_the_types_that_have_them
   EXPECT_EQ(rt.active_component_count(), 4u);
 }
 
+// Final types are looked up by their type (registered: by the registry entry), never confused.
+struct final_registered final : eng::component {};
+struct final_unregistered final : eng::component {};
+BD_REGISTER_COMPONENT(final_registered);
+
+TEST_F(lifecycle, components_of_final_types_are_found_by_their_exact_type) {
+  eng::object* o = rt.create("o");
+  EXPECT_EQ(o->get_component<final_registered>(), nullptr);
+  o->add_component<no_hooks>();
+  auto* u = o->add_component<final_unregistered>();
+  auto* r = o->add_component<final_registered>();
+  EXPECT_EQ(o->get_component<final_registered>(), r);
+  EXPECT_EQ(o->get_component<final_unregistered>(), u);
+  EXPECT_EQ(o->add_child("k")->get_component<final_registered>(), nullptr);
+}
+
 }  // namespace
