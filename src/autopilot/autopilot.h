@@ -192,7 +192,15 @@ class autopilot : public eng::component {
   // The best plan; escaping (the hero is held in place), one that turns away from the present heading.
   // lag: seconds before the press lands, driven straight on.
   choice plan(bool escaping = false, float lag = 0);
+  // A rollout to make: the first heading, held `hold` seconds once reached, then the second.
+  struct rollout_ask {
+    float yaw1 = 0, hold = 0, yaw2 = 0;
+  };
+  // The cost of each rollout asked for, into costs in the same order. Rollouts that drive alike for
+  // their first steps (the same heading, turning or not) share those steps: each is worked out once.
+  void rollouts(const start_state& s, const std::vector<rollout_ask>& asks, std::vector<float>& costs) const;
   float rollout(const start_state& s, float yaw1, float hold, float yaw2) const;
+  struct roller;  // one rollout's state between its steps
 
   // Inland cells: every cell within inland_reach cells of them is solid floor, so no point within
   // 1.2 units of a point in them is off the course (the rollouts' edge test needs no look there).
