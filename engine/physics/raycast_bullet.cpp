@@ -2,6 +2,7 @@
 // intersected exactly here, other shapes by Bullet's convex ray cast. A ray changes nothing in the
 // world: colliders added or moved since the last step, and static ones whose moves far from every body
 // Bullet has not been told of, are tested where their objects are now, apart from Bullet.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -64,6 +65,14 @@ struct ray_query final : btBroadphaseRayCallback {
   // What Bullet does not know yet: colliders waiting to enter, and objects moved since the last step,
   // each at its object's present placement.
   void pending() {
+    pending_bodies();
+    for (const collider_rec* c : world.ray_pending)
+      if (!c->held) moved_static(c);
+    for (const collider_rec* c : world.held) moved_static(c);
+  }
+
+  // Colliders waiting to enter, and bodies moved since the last step.
+  void pending_bodies() {
     for (const collider_rec* c : world.queue) {
       if (c->placed || !c->comp) continue;
       const collider_settings s{c->comp->shape(), c->comp->is_trigger(), c->comp->friction(), c->comp->bounciness()};
@@ -72,19 +81,7 @@ struct ray_query final : btBroadphaseRayCallback {
       const built_shape shape = build_shape(s.shape, scale);
       test_at(c, shape.shape.get(), shape_frame(s.shape, c->obj->world_matrix(), scale, shape.inner));
     }
-    // What moved since the last step: the lists are made once for all the rays until more moves.
-    if (world.ray_pending_of != world.moved.size()) {
-      world.ray_pending.clear();
-      world.ray_pending_bodies.clear();
-      for (const object* obj : world.moved) {
-        auto it = world.watched.find(obj);
-        if (it == world.watched.end()) continue;
-        if (it->second.body) world.ray_pending_bodies.push_back(it->second.body);
-        for (const collider_rec* c : it->second.colliders)
-          if (!c->body) world.ray_pending.push_back(c);
-      }
-      world.ray_pending_of = world.moved.size();
-    }
+    list_pending(world);
     for (const body_rec* b : world.ray_pending_bodies) {
       if (!b->in_world || !world.stale(*b)) continue;
       body(b, b->bt.get(), to_bt(object_pose(*b->obj) * b->principal));
@@ -92,9 +89,21 @@ struct ray_query final : btBroadphaseRayCallback {
         if (m->own && m->settings.trigger)
           test_at(m, m->shape.shape.get(), object_pose(*b->obj) * b->principal * m->offset);
     }
-    for (const collider_rec* c : world.ray_pending)
-      if (!c->held) moved_static(c);
-    for (const collider_rec* c : world.held) moved_static(c);
+  }
+
+  // What moved since the last step: the lists are made once for all the rays until more moves.
+  static void list_pending(const physics_world::impl& world) {
+    if (world.ray_pending_of == world.moved.size()) return;
+    world.ray_pending.clear();
+    world.ray_pending_bodies.clear();
+    for (const object* obj : world.moved) {
+      auto it = world.watched.find(obj);
+      if (it == world.watched.end()) continue;
+      if (it->second.body) world.ray_pending_bodies.push_back(it->second.body);
+      for (const collider_rec* c : it->second.colliders)
+        if (!c->body) world.ray_pending.push_back(c);
+    }
+    world.ray_pending_of = world.moved.size();
   }
 
   // A static collider where its object is now.
@@ -235,24 +244,14 @@ struct ray_query final : btBroadphaseRayCallback {
   btVector3 normal{0, 0, 0};
 };
 
-}  // namespace
-
-std::optional<raycast_hit> physics_world::raycast(vec3 origin, vec3 direction, float max_distance, layer_mask mask,
-                                                  bool hit_triggers) {
-  const float len = glm::length(direction);
-  if (!(len > 0) || !(max_distance > 0)) return std::nullopt;
-  // Bullet needs a finite ray: an endless one stops far beyond any stage.
-  const float reach = std::isfinite(max_distance) ? max_distance : 1e6f;
-  const vec3 dir = direction / len;
-  ray_query q(*impl_, to_bt(origin), to_bt(dir), reach, mask, hit_triggers);
-  impl_->broadphase.rayTest(to_bt(origin), to_bt(origin + dir * reach), q);
-  q.pending();
+// The answer of a finished query.
+std::optional<raycast_hit> answer(const physics_world::impl& world, const ray_query& q, vec3 origin, vec3 dir) {
   if (!q.hit) return std::nullopt;
   raycast_hit h;
   h.collider = q.hit->comp;
   h.object = q.hit->obj;
   // A collider still waiting to enter belongs to the body it will join.
-  const body_rec* owner = q.hit->placed ? q.hit->body : impl_->body_for(q.hit->obj);
+  const body_rec* owner = q.hit->placed ? q.hit->body : world.body_for(q.hit->obj);
   if (owner) {
     h.body = owner->comp;
     h.body_object = owner->obj;
@@ -264,12 +263,190 @@ std::optional<raycast_hit> physics_world::raycast(vec3 origin, vec3 direction, f
   return h;
 }
 
+// A ray's unit direction and finite length; false for no ray at all.
+bool ray_of(vec3 direction, float max_distance, vec3& dir, float& reach) {
+  const float len = glm::length(direction);
+  if (!(len > 0) || !(max_distance > 0)) return false;
+  // Bullet needs a finite ray: an endless one stops far beyond any stage.
+  reach = std::isfinite(max_distance) ? max_distance : 1e6f;
+  dir = direction / len;
+  return true;
+}
+
+}  // namespace
+
+std::optional<raycast_hit> physics_world::raycast(vec3 origin, vec3 direction, float max_distance, layer_mask mask,
+                                                  bool hit_triggers) {
+  vec3 dir;
+  float reach;
+  if (!ray_of(direction, max_distance, dir, reach)) return std::nullopt;
+  ray_query q(*impl_, to_bt(origin), to_bt(dir), reach, mask, hit_triggers);
+  impl_->broadphase.rayTest(to_bt(origin), to_bt(origin + dir * reach), q);
+  q.pending();
+  return answer(*impl_, q, origin, dir);
+}
+
 namespace physics {
 
 std::optional<raycast_hit> raycast(vec3 origin, vec3 direction, float max_distance, layer_mask mask,
                                    bool hit_triggers) {
   physics_world* w = physics_world::current();
   return w ? w->raycast(origin, direction, max_distance, mask, hit_triggers) : std::nullopt;
+}
+
+// What a batch gathered, valid while the world stands as it was then.
+struct ray_batch::impl {
+  physics_world* world = nullptr;
+  bool ready = false;
+  btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // the box rays stay in
+  // Bullet's leaves that reach into the box, in the order its ray test visits them.
+  std::vector<const btDbvtNode*> leaves;
+  // The leaves over each square column of the box (x, z), in that order: `first` gives each column's
+  // run of `items` (indices into leaves).
+  btScalar cell = 1;
+  int nx = 0, nz = 0;
+  std::vector<std::uint32_t> first, items;
+  // Static colliders moved since the last step (or held) whose shapes may reach into the box, in the
+  // order rays test them.
+  std::vector<const collider_rec*> statics;
+  // The world's lists as gathered: a change means objects moved or the world stepped.
+  std::size_t moved_of = 0, queue_of = 0, held_of = 0;
+
+  int column_x(btScalar x) const { return std::clamp(int(std::floor((x - lo.x()) / cell)), 0, nx - 1); }
+  int column_z(btScalar z) const { return std::clamp(int(std::floor((z - lo.z()) / cell)), 0, nz - 1); }
+  bool inside(const btVector3& p) const {
+    return p.x() >= lo.x() && p.x() <= hi.x() && p.y() >= lo.y() && p.y() <= hi.y() && p.z() >= lo.z() &&
+           p.z() <= hi.z();
+  }
+};
+
+namespace {
+// Room added round the box when gathering: far more than rounding, so that no leaf or collider a ray
+// in the box meets is left out. Units.
+constexpr btScalar gather_margin = 0.01f;
+// Columns of the box at most, about; units a column is wide at least.
+constexpr btScalar column_budget = 512, column_least = 0.5f;
+
+struct leaf_list final : btDbvt::ICollide {
+  std::vector<const btDbvtNode*>* out = nullptr;
+  void Process(const btDbvtNode* n) override { out->push_back(n); }
+};
+}  // namespace
+
+ray_batch::ray_batch() : impl_(std::make_unique<impl>()) {}
+ray_batch::~ray_batch() = default;
+ray_batch::ray_batch(const ray_batch&) : impl_(std::make_unique<impl>()) {}
+ray_batch& ray_batch::operator=(const ray_batch& o) {
+  if (this != &o) clear();
+  return *this;
+}
+
+void ray_batch::clear() {
+  impl_->ready = false;
+  impl_->world = nullptr;
+}
+
+std::size_t ray_batch::gathered() const { return impl_->ready ? impl_->leaves.size() + impl_->statics.size() : 0; }
+
+void ray_batch::gather(vec3 lo, vec3 hi) {
+  impl& b = *impl_;
+  clear();
+  physics_world* w = physics_world::current();
+  if (!w) return;
+  const physics_world::impl& world = *w->impl_;
+  b.world = w;
+  b.lo = to_bt(glm::min(lo, hi));
+  b.hi = to_bt(glm::max(lo, hi));
+  const btVector3 m(gather_margin, gather_margin, gather_margin);
+  // Bullet's ray test walks the tree of moving objects, then that of resting ones, each depth first
+  // the same way as this box query: the leaves come in the order a single ray visits them.
+  b.leaves.clear();
+  leaf_list collect;
+  collect.out = &b.leaves;
+  const btDbvtVolume box = btDbvtVolume::FromMM(b.lo - m, b.hi + m);
+  for (const btDbvt& set : world.broadphase.m_sets) set.collideTV(set.m_root, box, collect);
+
+  // The columns, and the leaves over each.
+  const btScalar wx = b.hi.x() - b.lo.x(), wz = b.hi.z() - b.lo.z();
+  b.cell = std::max(column_least, std::sqrt(wx * wz / column_budget));
+  b.nx = std::clamp(int(wx / b.cell) + 1, 1, 1024);
+  b.nz = std::clamp(int(wz / b.cell) + 1, 1, 1024);
+  b.first.assign(std::size_t(b.nx * b.nz) + 1, 0);
+  auto span = [&](const btDbvtNode* n, int& x0, int& x1, int& z0, int& z1) {
+    x0 = b.column_x(n->volume.Mins().x() - gather_margin);
+    x1 = b.column_x(n->volume.Maxs().x() + gather_margin);
+    z0 = b.column_z(n->volume.Mins().z() - gather_margin);
+    z1 = b.column_z(n->volume.Maxs().z() + gather_margin);
+  };
+  int x0, x1, z0, z1;
+  for (const btDbvtNode* n : b.leaves) {
+    span(n, x0, x1, z0, z1);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) ++b.first[std::size_t(z * b.nx + x) + 1];
+  }
+  for (std::size_t i = 1; i < b.first.size(); ++i) b.first[i] += b.first[i - 1];
+  b.items.resize(b.first.back());
+  std::vector<std::uint32_t> fill(b.first.begin(), b.first.end() - 1);
+  for (std::size_t i = 0; i < b.leaves.size(); ++i) {
+    span(b.leaves[i], x0, x1, z0, z1);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) b.items[fill[std::size_t(z * b.nx + x)]++] = std::uint32_t(i);
+  }
+
+  // Moved statics: a ray passing farther from one's object than its reach cannot meet it.
+  ray_query::list_pending(world);
+  b.statics.clear();
+  auto consider = [&](const collider_rec* c) {
+    if (!world.stale(*c)) return;
+    if (c->obj->lossy_scale() == c->scale) {
+      const btVector3 at = to_bt(vec3(c->obj->world_matrix()[3]));
+      btVector3 out(0, 0, 0);
+      for (int i = 0; i < 3; ++i) out[i] = std::max({b.lo[i] - at[i], at[i] - b.hi[i], btScalar(0)});
+      if (out.length() > btScalar(c->reach) + gather_margin) return;
+    }
+    b.statics.push_back(c);
+  };
+  for (const collider_rec* c : world.ray_pending)
+    if (!c->held) consider(c);
+  for (const collider_rec* c : world.held) consider(c);
+  b.moved_of = world.moved.size();
+  b.queue_of = world.queue.size();
+  b.held_of = world.held.size();
+  b.ready = true;
+}
+
+std::optional<raycast_hit> ray_batch::cast(vec3 origin, vec3 direction, float max_distance, layer_mask mask,
+                                           bool hit_triggers) const {
+  const impl& b = *impl_;
+  physics_world* w = physics_world::current();
+  if (!w) return std::nullopt;
+  vec3 dir;
+  float reach;
+  if (!ray_of(direction, max_distance, dir, reach)) return std::nullopt;
+  const physics_world::impl& world = *w->impl_;
+  const btVector3 from = to_bt(origin), to = to_bt(origin + dir * reach);
+  if (!b.ready || w != b.world || world.moved.size() != b.moved_of || world.queue.size() != b.queue_of ||
+      world.held.size() != b.held_of || !b.inside(from) || !b.inside(to))
+    return w->raycast(origin, direction, max_distance, mask, hit_triggers);
+  ray_query q(world, from, to_bt(dir), reach, mask, hit_triggers);
+  // The leaves whose boxes the ray passes through, as Bullet's ray test finds them.
+  auto visit = [&](const btDbvtNode* n) {
+    const btVector3 bounds[2] = {n->volume.Mins(), n->volume.Maxs()};
+    btScalar tmin = 1;
+    if (btRayAabb2(from, q.m_rayDirectionInverse, q.m_signs, bounds, tmin, 0, q.m_lambda_max))
+      q.process(static_cast<const btDbvtProxy*>(n->data));
+  };
+  const int x = b.column_x(from.x()), z = b.column_z(from.z());
+  if (x == b.column_x(to.x()) && z == b.column_z(to.z())) {
+    // Within one column (a ray straight down): the leaves over it.
+    const std::size_t k = std::size_t(z * b.nx + x);
+    for (std::uint32_t i = b.first[k]; i < b.first[k + 1]; ++i) visit(b.leaves[b.items[i]]);
+  } else {
+    for (const btDbvtNode* n : b.leaves) visit(n);
+  }
+  q.pending_bodies();
+  for (const collider_rec* c : b.statics) q.moved_static(c);
+  return answer(world, q, origin, dir);
 }
 
 }  // namespace physics

@@ -25,6 +25,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/physics/raycast.h"
 
 class autopilot : public eng::component {
  public:
@@ -144,8 +145,11 @@ class autopilot : public eng::component {
  private:
   // sight
   void look();
+  // What this frame's rays can meet, gathered once for them all.
+  eng::physics::ray_batch sight_;
   void scan_floor_row(int r);
   void scan_pieces();
+  int piece_rows() const;  // rows of the rolling scan, from just behind the hero
   void follow_pieces();
   void add_piece(eng::object* o);
   // The rows of cells seen, by row index (z / cell_size), in a ring of slots: row r lives in slot
