@@ -52,8 +52,8 @@ class ray_batch {
   void gather(vec3 lo, vec3 hi);
   // Forgets what was gathered.
   void clear();
-  // As raycast(). A ray that leaves the box, a batch not gathered, or one the world has moved on from
-  // (objects moved since) is cast on its own.
+  // As raycast(), in the world gathered from (which must still be there). A ray that leaves the box,
+  // a batch not gathered, or one the world has moved on from (objects moved since) is cast on its own.
   std::optional<raycast_hit> cast(vec3 origin, vec3 direction,
                                   float max_distance = std::numeric_limits<float>::infinity(),
                                   layer_mask mask = all_layers, bool hit_triggers = false) const;

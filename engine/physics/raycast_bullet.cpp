@@ -73,6 +73,24 @@ struct ray_query final : btBroadphaseRayCallback {
 
   // Colliders waiting to enter, and bodies moved since the last step.
   void pending_bodies() {
+    queued();
+    list_pending(world);
+    for (const body_rec* b : world.ray_pending_bodies) {
+      if (!b->in_world || !world.stale(*b)) continue;
+      moved_body(b, to_bt(object_pose(*b->obj) * b->principal));
+    }
+  }
+
+  // A body moved since the last step, at its object's present frame.
+  void moved_body(const body_rec* b, const btTransform& frame) {
+    body(b, b->bt.get(), frame);
+    for (const collider_rec* m : b->members)
+      if (m->own && m->settings.trigger)
+        test_at(m, m->shape.shape.get(), object_pose(*b->obj) * b->principal * m->offset);
+  }
+
+  // Colliders waiting to enter.
+  void queued() {
     for (const collider_rec* c : world.queue) {
       if (c->placed || !c->comp) continue;
       const collider_settings s{c->comp->shape(), c->comp->is_trigger(), c->comp->friction(), c->comp->bounciness()};
@@ -80,14 +98,6 @@ struct ray_query final : btBroadphaseRayCallback {
       const vec3 scale = c->obj->lossy_scale();
       const built_shape shape = build_shape(s.shape, scale);
       test_at(c, shape.shape.get(), shape_frame(s.shape, c->obj->world_matrix(), scale, shape.inner));
-    }
-    list_pending(world);
-    for (const body_rec* b : world.ray_pending_bodies) {
-      if (!b->in_world || !world.stale(*b)) continue;
-      body(b, b->bt.get(), to_bt(object_pose(*b->obj) * b->principal));
-      for (const collider_rec* m : b->members)
-        if (m->own && m->settings.trigger)
-          test_at(m, m->shape.shape.get(), object_pose(*b->obj) * b->principal * m->offset);
     }
   }
 
@@ -306,14 +316,24 @@ struct ray_batch::impl {
   btScalar cell = 1;
   int nx = 0, nz = 0;
   std::vector<std::uint32_t> first, items;
-  // Static colliders moved since the last step (or held) whose shapes may reach into the box, in the
-  // order rays test them.
+  // Bodies moved since the last step whose shapes may reach into the box, with their present frames,
+  // and static colliders moved since the last step (or held) that may, in the order rays test them.
+  struct moved_body {
+    const body_rec* body;
+    btTransform frame;
+  };
+  std::vector<moved_body> bodies;
   std::vector<const collider_rec*> statics;
   // The world's lists as gathered: a change means objects moved or the world stepped.
   std::size_t moved_of = 0, queue_of = 0, held_of = 0;
 
-  int column_x(btScalar x) const { return std::clamp(int(std::floor((x - lo.x()) / cell)), 0, nx - 1); }
-  int column_z(btScalar z) const { return std::clamp(int(std::floor((z - lo.z()) / cell)), 0, nz - 1); }
+  // The column at x (z), the nearest one for a place outside the box.
+  static int column(btScalar v, btScalar from, btScalar size, int n) {
+    const btScalar f = (v - from) / size;
+    return !(f > 0) ? 0 : f >= btScalar(n) ? n - 1 : int(f);
+  }
+  int column_x(btScalar x) const { return column(x, lo.x(), cell, nx); }
+  int column_z(btScalar z) const { return column(z, lo.z(), cell, nz); }
   bool inside(const btVector3& p) const {
     return p.x() >= lo.x() && p.x() <= hi.x() && p.y() >= lo.y() && p.y() <= hi.y() && p.z() >= lo.z() &&
            p.z() <= hi.z();
@@ -346,7 +366,9 @@ void ray_batch::clear() {
   impl_->world = nullptr;
 }
 
-std::size_t ray_batch::gathered() const { return impl_->ready ? impl_->leaves.size() + impl_->statics.size() : 0; }
+std::size_t ray_batch::gathered() const {
+  return impl_->ready ? impl_->leaves.size() + impl_->bodies.size() + impl_->statics.size() : 0;
+}
 
 void ray_batch::gather(vec3 lo, vec3 hi) {
   impl& b = *impl_;
@@ -393,8 +415,21 @@ void ray_batch::gather(vec3 lo, vec3 hi) {
       for (int x = x0; x <= x1; ++x) b.items[fill[std::size_t(z * b.nx + x)]++] = std::uint32_t(i);
   }
 
-  // Moved statics: a ray passing farther from one's object than its reach cannot meet it.
+  // Moved bodies: those whose shapes' boxes, where their objects are now, keep out of the box (and
+  // that carry no trigger of their own) cannot be met.
   ray_query::list_pending(world);
+  b.bodies.clear();
+  for (const body_rec* r : world.ray_pending_bodies) {
+    if (!r->in_world || !world.stale(*r)) continue;
+    const btTransform frame = to_bt(object_pose(*r->obj) * r->principal);
+    bool triggers = false;
+    for (const collider_rec* c : r->members) triggers = triggers || (c->own && c->settings.trigger);
+    btVector3 s_lo, s_hi;
+    r->bt->getCollisionShape()->getAabb(frame, s_lo, s_hi);
+    if (!triggers && !TestAabbAgainstAabb2(s_lo - m, s_hi + m, b.lo, b.hi)) continue;
+    b.bodies.push_back({r, frame});
+  }
+  // Moved statics: a ray passing farther from one's object than its reach cannot meet it.
   b.statics.clear();
   auto consider = [&](const collider_rec* c) {
     if (!world.stale(*c)) return;
@@ -418,15 +453,15 @@ void ray_batch::gather(vec3 lo, vec3 hi) {
 std::optional<raycast_hit> ray_batch::cast(vec3 origin, vec3 direction, float max_distance, layer_mask mask,
                                            bool hit_triggers) const {
   const impl& b = *impl_;
-  physics_world* w = physics_world::current();
-  if (!w) return std::nullopt;
+  if (!b.ready) return raycast(origin, direction, max_distance, mask, hit_triggers);
   vec3 dir;
   float reach;
   if (!ray_of(direction, max_distance, dir, reach)) return std::nullopt;
+  physics_world* w = b.world;
   const physics_world::impl& world = *w->impl_;
   const btVector3 from = to_bt(origin), to = to_bt(origin + dir * reach);
-  if (!b.ready || w != b.world || world.moved.size() != b.moved_of || world.queue.size() != b.queue_of ||
-      world.held.size() != b.held_of || !b.inside(from) || !b.inside(to))
+  if (world.moved.size() != b.moved_of || world.queue.size() != b.queue_of || world.held.size() != b.held_of ||
+      !b.inside(from) || !b.inside(to))
     return w->raycast(origin, direction, max_distance, mask, hit_triggers);
   ray_query q(world, from, to_bt(dir), reach, mask, hit_triggers);
   // The leaves whose boxes the ray passes through, as Bullet's ray test finds them.
@@ -444,7 +479,8 @@ std::optional<raycast_hit> ray_batch::cast(vec3 origin, vec3 direction, float ma
   } else {
     for (const btDbvtNode* n : b.leaves) visit(n);
   }
-  q.pending_bodies();
+  q.queued();
+  for (const impl::moved_body& r : b.bodies) q.moved_body(r.body, r.frame);
   for (const collider_rec* c : b.statics) q.moved_static(c);
   return answer(world, q, origin, dir);
 }
