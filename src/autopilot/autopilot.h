@@ -140,6 +140,12 @@ class autopilot : public eng::component {
     return &floor_[slot][std::size_t(fc)];
   }
   static int row_index(float z) { return int(std::floor(z * (1 / cell_size))); }
+  // The columns of row r with floor under them (bit c for column c); none for a row not seen.
+  std::uint32_t solid_row(int r) const {
+    if (r < floor_low_ || r >= next_floor_row_) return 0;
+    const std::size_t slot = std::size_t(r) & (floor_slots - 1);
+    return floor_id_[slot] == r ? solid_bits_[slot] : 0;
+  }
   const std::vector<piece>& pieces() const { return pieces_; }
 
  private:
@@ -217,14 +223,15 @@ class autopilot : public eng::component {
     return r >= 0 && r < inland_rows_ && inland_[std::size_t(r) * columns + std::size_t(fc)];
   }
   int inland_first_ = 0, inland_rows_ = 0;
-  std::vector<std::uint8_t> inland_, inland_solid_, inland_row_;
+  std::vector<std::uint8_t> inland_;
+  std::vector<std::uint64_t> inland_across_;
 
   // route (autopilot_route.cpp): the best corridor through the course seen ahead, as an x for each
   // row, found backwards from the far end over a grid of what each cell costs to drive through.
   void route(const start_state& s);
   std::vector<float> route_top_, route_best_;
   std::vector<int> route_next_;
-  std::vector<std::uint8_t> route_ground_;
+  std::vector<std::uint64_t> route_ground_;  // which cells of each row can be driven on, as bits
   // The route's x at a world z (the hero's own x where it has no route).
   float route_x(float z, float fallback) const;
   int route_first_ = 0;           // row of route_[0]

@@ -269,32 +269,26 @@ autopilot::choice autopilot::plan(bool escaping, float lag) {
 void autopilot::mark_inland(const start_state& s) {
   // Rows from well behind the hero (a bump may throw it back) to the last row seen.
   constexpr int reach = inland_reach;
+  static_assert(columns + 2 * reach <= 64);
   inland_first_ = row_index(s.pos.y) - 24;
   inland_rows_ = std::max(0, next_floor_row_ - inland_first_);
-  const int rows = inland_rows_ + 2 * reach, cols = columns + 2 * reach;
-  // Solid cells, with a border of `reach` cells round the strip (outside it nothing is solid).
-  inland_solid_.assign(std::size_t(rows * cols), 0);
+  const int rows = inland_rows_ + 2 * reach;
+  // Solid across `reach` cells either way along each row (bit c: columns c - reach .. c + reach, with
+  // nothing solid outside the strip), then down each column.
+  std::vector<std::uint64_t>& across = inland_across_;
+  across.assign(std::size_t(rows), 0);
   for (int r = 0; r < rows; ++r) {
-    const float z = (float(inland_first_ - reach + r) + 0.5f) * cell_size;
-    for (int c = reach; c < columns + reach; ++c)
-      inland_solid_[std::size_t(r * cols + c)] =
-          solid(floor_at(x_min + (float(c - reach) + 0.5f) * cell_size, z)) ? 1 : 0;
+    const std::uint64_t solid = std::uint64_t(solid_row(inland_first_ - reach + r)) << reach;
+    std::uint64_t all = solid;
+    for (int d = 1; d <= 2 * reach; ++d) all &= solid >> d;
+    across[std::size_t(r)] = all;
   }
-  // Solid across `reach` cells either way: a running minimum along each row, then down each column.
-  inland_row_.assign(std::size_t(rows * columns), 0);
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c) {
-      std::uint8_t all = 1;
-      for (int d = 0; d <= 2 * reach && all; ++d) all = inland_solid_[std::size_t(r * cols + c + d)];
-      inland_row_[std::size_t(r * columns + c)] = all;
-    }
   inland_.assign(std::size_t(inland_rows_ * columns), 0);
-  for (int r = 0; r < inland_rows_; ++r)
-    for (int c = 0; c < columns; ++c) {
-      std::uint8_t all = 1;
-      for (int d = 0; d <= 2 * reach && all; ++d) all = inland_row_[std::size_t((r + d) * columns + c)];
-      inland_[std::size_t(r * columns + c)] = all;
-    }
+  for (int r = 0; r < inland_rows_; ++r) {
+    std::uint64_t all = across[std::size_t(r)];
+    for (int d = 1; d <= 2 * reach; ++d) all &= across[std::size_t(r + d)];
+    for (int c = 0; c < columns; ++c) inland_[std::size_t(r * columns + c)] = std::uint8_t((all >> c) & 1);
+  }
 }
 
 namespace {
@@ -560,11 +554,18 @@ void autopilot::rollouts(const start_state& s, const std::vector<rollout_ask>& a
       roller::phase(times[p.members[0]], s, m.turn_rate, p.r.i, heading, turning);
       same.clear();
       other.clear();
-      for (std::size_t k : p.members) {
-        roller::phase(times[k], s, m.turn_rate, p.r.i, h, t);
-        (h == heading && t == turning ? same : other).push_back(k);
+      std::size_t n = 1;
+      for (; n < p.members.size(); ++n) {
+        roller::phase(times[p.members[n]], s, m.turn_rate, p.r.i, h, t);
+        if (h != heading || t != turning) break;
       }
-      if (!other.empty()) {
+      if (n < p.members.size()) {
+        same.assign(p.members.begin(), p.members.begin() + std::ptrdiff_t(n));
+        other.assign(1, p.members[n]);
+        for (++n; n < p.members.size(); ++n) {
+          roller::phase(times[p.members[n]], s, m.turn_rate, p.r.i, h, t);
+          (h == heading && t == turning ? same : other).push_back(p.members[n]);
+        }
         parties.push_back({p.r, other});
         p.members.swap(same);
       }
