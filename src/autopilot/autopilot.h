@@ -139,7 +139,12 @@ class autopilot : public eng::component {
     if (floor_id_[slot] != r) return nullptr;
     return &floor_[slot][std::size_t(fc)];
   }
-  static int row_index(float z) { return int(std::floor(z * (1 / cell_size))); }
+  static int row_index(float z) { return floor_int(z * (1 / cell_size)); }
+  // floor(v) as an int, for |v| < 2^31.
+  static int floor_int(float v) {
+    const int i = int(v);
+    return i - int(v < float(i));
+  }
   // The columns of row r with floor under them (bit c for column c); none for a row not seen.
   std::uint32_t solid_row(int r) const {
     if (r < floor_low_ || r >= next_floor_row_) return 0;

@@ -323,9 +323,24 @@ struct autopilot::roller {
   // attempt just after the horizon is still a fall.
   static constexpr int extra = int(2.0f / dt);
 
-  explicit roller(const start_state& s)
-      : pos(s.pos), u(s.vel), y(s.y), vy(s.vy), grounded(s.grounded), since_jump(s.since_jump),
-        boost_left(s.boost_left), dir(heading_dir(s.yaw)), heading(s.yaw), dir_of(s.yaw), heading_now(dir) {}
+  // Ready to roll out from s.
+  void start(const start_state& s) {
+    pos = s.pos;
+    u = s.vel;
+    y = s.y;
+    vy = s.vy;
+    grounded = s.grounded;
+    since_jump = s.since_jump;
+    boost_left = s.boost_left;
+    dir = heading_dir(s.yaw);
+    heading = s.yaw;
+    dir_of = s.yaw;
+    heading_now = dir;
+    i = 0;
+    ended = false;
+    touched.clear();
+    charges.clear();
+  }
   bool more() const { return !ended && (i < steps || (!grounded && i < steps + extra)); }
   eng::vec2 facing() {
     if (heading != dir_of) {
@@ -541,37 +556,56 @@ void autopilot::rollouts(const start_state& s, const std::vector<rollout_ask>& a
     roller r;
     std::vector<std::size_t> members;
   };
-  std::vector<party> parties;
-  parties.push_back({roller(s), {}});
-  for (std::size_t k = 0; k < asks.size(); ++k) parties.back().members.push_back(k);
-  std::vector<std::size_t> same, other;
-  while (!parties.empty()) {
-    party p = std::move(parties.back());
-    parties.pop_back();
-    while (p.r.more()) {
+  // Parties in use and free, kept from plan to plan so that their lists keep their room.
+  static thread_local std::vector<party> pool;
+  static thread_local std::vector<std::size_t> spare, todo;
+  static thread_local std::vector<std::size_t> same, other;
+  spare.clear();
+  for (std::size_t k = 0; k < pool.size(); ++k) spare.push_back(k);
+  auto take = [&] {
+    if (spare.empty()) {
+      pool.emplace_back();
+      return pool.size() - 1;
+    }
+    const std::size_t k = spare.back();
+    spare.pop_back();
+    return k;
+  };
+  todo.assign(1, take());
+  pool[todo[0]].r.start(s);
+  pool[todo[0]].members.clear();
+  for (std::size_t k = 0; k < asks.size(); ++k) pool[todo[0]].members.push_back(k);
+  while (!todo.empty()) {
+    const std::size_t k = todo.back();
+    todo.pop_back();
+    while (pool[k].r.more()) {
+      const std::vector<std::size_t>& members = pool[k].members;
+      const int i = pool[k].r.i;
       float heading = 0, h = 0;
       bool turning = false, t = false;
-      roller::phase(times[p.members[0]], s, m.turn_rate, p.r.i, heading, turning);
-      same.clear();
-      other.clear();
+      roller::phase(times[members[0]], s, m.turn_rate, i, heading, turning);
       std::size_t n = 1;
-      for (; n < p.members.size(); ++n) {
-        roller::phase(times[p.members[n]], s, m.turn_rate, p.r.i, h, t);
+      for (; n < members.size(); ++n) {
+        roller::phase(times[members[n]], s, m.turn_rate, i, h, t);
         if (h != heading || t != turning) break;
       }
-      if (n < p.members.size()) {
-        same.assign(p.members.begin(), p.members.begin() + std::ptrdiff_t(n));
-        other.assign(1, p.members[n]);
-        for (++n; n < p.members.size(); ++n) {
-          roller::phase(times[p.members[n]], s, m.turn_rate, p.r.i, h, t);
-          (h == heading && t == turning ? same : other).push_back(p.members[n]);
+      if (n < members.size()) {
+        same.assign(members.begin(), members.begin() + std::ptrdiff_t(n));
+        other.assign(1, members[n]);
+        for (++n; n < members.size(); ++n) {
+          roller::phase(times[members[n]], s, m.turn_rate, i, h, t);
+          (h == heading && t == turning ? same : other).push_back(members[n]);
         }
-        parties.push_back({p.r, other});
-        p.members.swap(same);
+        const std::size_t c = take();  // may move the pool
+        pool[c].r = pool[k].r;
+        pool[c].members.swap(other);
+        todo.push_back(c);
+        pool[k].members.swap(same);
       }
-      p.r.step(*this, s, heading, turning, shown);
+      pool[k].r.step(*this, s, heading, turning, shown);
     }
-    for (std::size_t k : p.members) costs[k] = p.r.cost(times[k], s);
+    for (std::size_t n : pool[k].members) costs[n] = pool[k].r.cost(times[n], s);
+    spare.push_back(k);
   }
 }
 

@@ -27,8 +27,10 @@ constexpr float cost_off_centre = 0.3f;  // per unit off the middle of the cours
 }  // namespace
 
 float autopilot::route_x(float z, float fallback) const {
-  const int r = int(std::floor(z / cell_size)) - route_first_;
-  if (route_.empty() || r < 0) return fallback;
+  if (route_.empty()) return fallback;
+  if (!(std::fabs(z) < 1e8f)) return z > 0 ? route_.back() : fallback;  // far beyond either end
+  const int r = floor_int(z / cell_size) - route_first_;
+  if (r < 0) return fallback;
   return route_[std::size_t(std::min<int>(r, int(route_.size()) - 1))];
 }
 
