@@ -309,13 +309,18 @@ struct ray_batch::impl {
   physics_world* world = nullptr;
   bool ready = false;
   btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // the box rays stay in
-  // Bullet's leaves that reach into the box, in the order its ray test visits them.
-  std::vector<const btDbvtNode*> leaves;
-  // The leaves over each square column of the box (x, z), in that order: `first` gives each column's
-  // run of `items` (indices into leaves).
+  // The box in square columns (x, z), and which of a list's entries stand over each column: `first`
+  // gives each column's run of `items` (indices into the list, in the list's order).
   btScalar cell = 1;
   int nx = 0, nz = 0;
-  std::vector<std::uint32_t> first, items;
+  struct by_column {
+    std::vector<std::uint32_t> first, items;
+  };
+  // Bullet's leaves that reach into the box, in the order its ray test visits them, with the layers of
+  // the colliders each stands for.
+  std::vector<const btDbvtNode*> leaves;
+  std::vector<layer_mask> leaf_layers;
+  by_column leaf_columns;
   // Bodies moved since the last step whose shapes may reach into the box, with their present frames,
   // and static colliders moved since the last step (or held) that may, in the order rays test them.
   struct moved_body {
@@ -324,6 +329,7 @@ struct ray_batch::impl {
   };
   std::vector<moved_body> bodies;
   std::vector<const collider_rec*> statics;
+  by_column static_columns;
   // The world's lists as gathered: a change means objects moved or the world stepped.
   std::size_t moved_of = 0, queue_of = 0, held_of = 0;
 
@@ -338,6 +344,27 @@ struct ray_batch::impl {
     return p.x() >= lo.x() && p.x() <= hi.x() && p.y() >= lo.y() && p.y() <= hi.y() && p.z() >= lo.z() &&
            p.z() <= hi.z();
   }
+  // Lists the entries by column, from each entry's footprint (x and z from..to).
+  template <class Footprint>
+  void index(by_column& out, std::size_t count, Footprint footprint) const {
+    out.first.assign(std::size_t(nx * nz) + 1, 0);
+    btVector3 a, b;
+    for (std::size_t e = 0; e < count; ++e) {
+      footprint(e, a, b);
+      for (int z = column_z(a.z()); z <= column_z(b.z()); ++z)
+        for (int x = column_x(a.x()); x <= column_x(b.x()); ++x) ++out.first[std::size_t(z * nx + x) + 1];
+    }
+    for (std::size_t k = 1; k < out.first.size(); ++k) out.first[k] += out.first[k - 1];
+    out.items.resize(out.first.back());
+    fill.assign(out.first.begin(), out.first.end() - 1);
+    for (std::size_t e = 0; e < count; ++e) {
+      footprint(e, a, b);
+      for (int z = column_z(a.z()); z <= column_z(b.z()); ++z)
+        for (int x = column_x(a.x()); x <= column_x(b.x()); ++x)
+          out.items[fill[std::size_t(z * nx + x)]++] = std::uint32_t(e);
+    }
+  }
+  mutable std::vector<std::uint32_t> fill;
 };
 
 namespace {
@@ -388,32 +415,29 @@ void ray_batch::gather(vec3 lo, vec3 hi) {
   const btDbvtVolume box = btDbvtVolume::FromMM(b.lo - m, b.hi + m);
   for (const btDbvt& set : world.broadphase.m_sets) set.collideTV(set.m_root, box, collect);
 
+  // The layers each leaf's colliders are on: a ray whose mask has none of them meets none of them.
+  b.leaf_layers.clear();
+  for (const btDbvtNode* n : b.leaves) {
+    const auto* o = static_cast<const btCollisionObject*>(static_cast<const btDbvtProxy*>(n->data)->m_clientObject);
+    layer_mask layers = 0;
+    if (o->getUserIndex() == detail::role_body) {
+      for (const collider_rec* c : static_cast<const body_rec*>(o->getUserPointer())->solid)
+        layers |= layer_bit(c->obj->layer());
+    } else if (o->getUserIndex() == detail::role_collider) {
+      layers = layer_bit(static_cast<const collider_rec*>(o->getUserPointer())->obj->layer());
+    }
+    b.leaf_layers.push_back(layers);
+  }
+
   // The columns, and the leaves over each.
   const btScalar wx = b.hi.x() - b.lo.x(), wz = b.hi.z() - b.lo.z();
   b.cell = std::max(column_least, std::sqrt(wx * wz / column_budget));
   b.nx = std::clamp(int(wx / b.cell) + 1, 1, 1024);
   b.nz = std::clamp(int(wz / b.cell) + 1, 1, 1024);
-  b.first.assign(std::size_t(b.nx * b.nz) + 1, 0);
-  auto span = [&](const btDbvtNode* n, int& x0, int& x1, int& z0, int& z1) {
-    x0 = b.column_x(n->volume.Mins().x() - gather_margin);
-    x1 = b.column_x(n->volume.Maxs().x() + gather_margin);
-    z0 = b.column_z(n->volume.Mins().z() - gather_margin);
-    z1 = b.column_z(n->volume.Maxs().z() + gather_margin);
-  };
-  int x0, x1, z0, z1;
-  for (const btDbvtNode* n : b.leaves) {
-    span(n, x0, x1, z0, z1);
-    for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) ++b.first[std::size_t(z * b.nx + x) + 1];
-  }
-  for (std::size_t i = 1; i < b.first.size(); ++i) b.first[i] += b.first[i - 1];
-  b.items.resize(b.first.back());
-  std::vector<std::uint32_t> fill(b.first.begin(), b.first.end() - 1);
-  for (std::size_t i = 0; i < b.leaves.size(); ++i) {
-    span(b.leaves[i], x0, x1, z0, z1);
-    for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) b.items[fill[std::size_t(z * b.nx + x)]++] = std::uint32_t(i);
-  }
+  b.index(b.leaf_columns, b.leaves.size(), [&](std::size_t e, btVector3& a, btVector3& z) {
+    a = b.leaves[e]->volume.Mins() - m;
+    z = b.leaves[e]->volume.Maxs() + m;
+  });
 
   // Moved bodies: those whose shapes' boxes, where their objects are now, keep out of the box (and
   // that carry no trigger of their own) cannot be met.
@@ -444,6 +468,19 @@ void ray_batch::gather(vec3 lo, vec3 hi) {
   for (const collider_rec* c : world.ray_pending)
     if (!c->held) consider(c);
   for (const collider_rec* c : world.held) consider(c);
+  // By column, from the circle of reach round each one's object (all columns for one with a new size).
+  b.index(b.static_columns, b.statics.size(), [&](std::size_t e, btVector3& a, btVector3& z) {
+    const collider_rec* c = b.statics[e];
+    if (c->obj->lossy_scale() != c->scale) {
+      a = b.lo;
+      z = b.hi;
+      return;
+    }
+    const btVector3 at = to_bt(vec3(c->obj->world_matrix()[3]));
+    const btScalar r = btScalar(c->reach) + gather_margin;
+    a = at - btVector3(r, r, r);
+    z = at + btVector3(r, r, r);
+  });
   b.moved_of = world.moved.size();
   b.queue_of = world.queue.size();
   b.held_of = world.held.size();
@@ -473,12 +510,19 @@ std::optional<raycast_hit> ray_batch::cast(vec3 origin, vec3 direction, float ma
   };
   const int x = b.column_x(from.x()), z = b.column_z(from.z());
   if (x == b.column_x(to.x()) && z == b.column_z(to.z())) {
-    // Within one column (a ray straight down): the leaves over it.
+    // Within one column (a ray straight down): what stands over it.
     const std::size_t k = std::size_t(z * b.nx + x);
-    for (std::uint32_t i = b.first[k]; i < b.first[k + 1]; ++i) visit(b.leaves[b.items[i]]);
-  } else {
-    for (const btDbvtNode* n : b.leaves) visit(n);
+    const impl::by_column& l = b.leaf_columns;
+    for (std::uint32_t i = l.first[k]; i < l.first[k + 1]; ++i)
+      if (b.leaf_layers[l.items[i]] & mask) visit(b.leaves[l.items[i]]);
+    q.queued();
+    for (const impl::moved_body& r : b.bodies) q.moved_body(r.body, r.frame);
+    const impl::by_column& c = b.static_columns;
+    for (std::uint32_t i = c.first[k]; i < c.first[k + 1]; ++i) q.moved_static(b.statics[c.items[i]]);
+    return answer(world, q, origin, dir);
   }
+  for (std::size_t i = 0; i < b.leaves.size(); ++i)
+    if (b.leaf_layers[i] & mask) visit(b.leaves[i]);
   q.queued();
   for (const impl::moved_body& r : b.bodies) q.moved_body(r.body, r.frame);
   for (const collider_rec* c : b.statics) q.moved_static(c);

@@ -213,7 +213,10 @@ class autopilot : public eng::component {
   };
   // The cost of each rollout asked for, into costs in the same order. Rollouts that drive alike for
   // their first steps (the same heading, turning or not) share those steps: each is worked out once.
-  void rollouts(const start_state& s, const std::vector<rollout_ask>& asks, std::vector<float>& costs) const;
+  // like[k] >= 0: ask k drives exactly as ask like[k] of the last call did (the same first heading,
+  // and neither turns a second time), and its cost is reckoned from where that one ended.
+  void rollouts(const start_state& s, const std::vector<rollout_ask>& asks, std::vector<float>& costs,
+                const std::vector<int>& like = {}) const;
   float rollout(const start_state& s, float yaw1, float hold, float yaw2) const;
   struct roller;  // one rollout's state between its steps
 

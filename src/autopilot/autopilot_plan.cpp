@@ -232,6 +232,11 @@ autopilot::choice autopilot::plan(bool escaping, float lag) {
   }
   std::sort(firsts.begin(), firsts.end(), [](const choice& a, const choice& b) { return a.cost < b.cost; });
   const std::size_t keep = std::min<std::size_t>(keep_first, firsts.size());
+  // Where each first heading stands among the rollouts just made.
+  std::vector<int> first_of(keep, -1), like;
+  for (std::size_t i = 0; i < keep; ++i)
+    for (std::size_t k = 0; k < asks.size(); ++k)
+      if (asks[k].yaw1 == firsts[i].yaw1) first_of[i] = int(k);
   asks.clear();
   for (std::size_t i = 0; i < keep; ++i) {
     for (float hold : {0.25f, 0.6f, 1.1f}) {
@@ -239,10 +244,12 @@ autopilot::choice autopilot::plan(bool escaping, float lag) {
         // The second heading is a turn from the first: the same set, seen from there.
         const float y2 = firsts[i].yaw1 + right_turn(firsts[i].yaw1, headings[j]);
         asks.push_back({firsts[i].yaw1, hold, y2});
+        // No second turn: it drives as the first heading held throughout did.
+        like.push_back(y2 == firsts[i].yaw1 ? first_of[i] : -1);
       }
     }
   }
-  rollouts(s, asks, costs);
+  rollouts(s, asks, costs, like);
   for (std::size_t k = 0; k < asks.size(); ++k) {
     choice c{asks[k].yaw1, asks[k].hold, asks[k].yaw2, costs[k]};
     if (c.cost < best.cost) best = c;
@@ -533,7 +540,8 @@ void autopilot::roller::step(const autopilot& a, const start_state& s, float new
   }
 }
 
-void autopilot::rollouts(const start_state& s, const std::vector<rollout_ask>& asks, std::vector<float>& costs) const {
+void autopilot::rollouts(const start_state& s, const std::vector<rollout_ask>& asks, std::vector<float>& costs,
+                         const std::vector<int>& like) const {
   const drive_model& m = model_;
   std::vector<rollout_times> times(asks.size());
   for (std::size_t k = 0; k < asks.size(); ++k) {
@@ -571,10 +579,24 @@ void autopilot::rollouts(const start_state& s, const std::vector<rollout_ask>& a
     spare.pop_back();
     return k;
   };
+  // Where the last call's rollouts ended, for the asks that drive as one of them did.
+  static thread_local std::vector<roller> ends, last_ends;
+  last_ends.swap(ends);
+  ends.resize(asks.size());
   todo.assign(1, take());
   pool[todo[0]].r.start(s);
   pool[todo[0]].members.clear();
-  for (std::size_t k = 0; k < asks.size(); ++k) pool[todo[0]].members.push_back(k);
+  for (std::size_t k = 0; k < asks.size(); ++k) {
+    if (k < like.size() && like[k] >= 0) {
+      costs[k] = last_ends[std::size_t(like[k])].cost(times[k], s);
+    } else {
+      pool[todo[0]].members.push_back(k);
+    }
+  }
+  if (pool[todo[0]].members.empty()) {
+    spare.push_back(todo[0]);
+    todo.clear();
+  }
   while (!todo.empty()) {
     const std::size_t k = todo.back();
     todo.pop_back();
@@ -604,7 +626,10 @@ void autopilot::rollouts(const start_state& s, const std::vector<rollout_ask>& a
       }
       pool[k].r.step(*this, s, heading, turning, shown);
     }
-    for (std::size_t n : pool[k].members) costs[n] = pool[k].r.cost(times[n], s);
+    for (std::size_t n : pool[k].members) {
+      costs[n] = pool[k].r.cost(times[n], s);
+      if (times[n].turn2 == 0) ends[n] = pool[k].r;  // only those with no second turn can be like others
+    }
     spare.push_back(k);
   }
 }
