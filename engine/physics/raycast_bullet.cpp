@@ -309,9 +309,9 @@ struct ray_batch::impl {
   physics_world* world = nullptr;
   bool ready = false;
   btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // the box rays stay in
-  // The box in square columns (x, z), and which of a list's entries stand over each column: `first`
-  // gives each column's run of `items` (indices into the list, in the list's order).
-  btScalar cell = 1;
+  // The box in columns (x, z), and which of a list's entries stand over each column: `first` gives
+  // each column's run of `items` (indices into the list, in the list's order).
+  btScalar cell_x = 1, cell_z = 1;
   int nx = 0, nz = 0;
   struct by_column {
     std::vector<std::uint32_t> first, items;
@@ -338,8 +338,8 @@ struct ray_batch::impl {
     const btScalar f = (v - from) / size;
     return !(f > 0) ? 0 : f >= btScalar(n) ? n - 1 : int(f);
   }
-  int column_x(btScalar x) const { return column(x, lo.x(), cell, nx); }
-  int column_z(btScalar z) const { return column(z, lo.z(), cell, nz); }
+  int column_x(btScalar x) const { return column(x, lo.x(), cell_x, nx); }
+  int column_z(btScalar z) const { return column(z, lo.z(), cell_z, nz); }
   bool inside(const btVector3& p) const {
     return p.x() >= lo.x() && p.x() <= hi.x() && p.y() >= lo.y() && p.y() <= hi.y() && p.z() >= lo.z() &&
            p.z() <= hi.z();
@@ -371,8 +371,9 @@ namespace {
 // Room added round the box when gathering: far more than rounding, so that no leaf or collider a ray
 // in the box meets is left out. Units.
 constexpr btScalar gather_margin = 0.01f;
-// Columns of the box at most, about; units a column is wide at least.
-constexpr btScalar column_budget = 512, column_least = 0.5f;
+// Units a column is wide across x and along z: long and narrow, since rays in a batch mostly go down
+// in rows across the course (a floor piece then stands over few columns, and a ray meets few others).
+constexpr btScalar column_x_size = 16, column_z_size = 0.5f;
 
 struct leaf_list final : btDbvt::ICollide {
   std::vector<const btDbvtNode*>* out = nullptr;
@@ -431,9 +432,10 @@ void ray_batch::gather(vec3 lo, vec3 hi) {
 
   // The columns, and the leaves over each.
   const btScalar wx = b.hi.x() - b.lo.x(), wz = b.hi.z() - b.lo.z();
-  b.cell = std::max(column_least, std::sqrt(wx * wz / column_budget));
-  b.nx = std::clamp(int(wx / b.cell) + 1, 1, 1024);
-  b.nz = std::clamp(int(wz / b.cell) + 1, 1, 1024);
+  b.cell_x = std::max(column_x_size, wx / 64);
+  b.cell_z = std::max(column_z_size, wz / 1024);
+  b.nx = std::clamp(int(wx / b.cell_x) + 1, 1, 64);
+  b.nz = std::clamp(int(wz / b.cell_z) + 1, 1, 1024);
   b.index(b.leaf_columns, b.leaves.size(), [&](std::size_t e, btVector3& a, btVector3& z) {
     a = b.leaves[e]->volume.Mins() - m;
     z = b.leaves[e]->volume.Maxs() + m;
