@@ -330,7 +330,9 @@ struct ray_batch::impl {
   std::vector<moved_body> bodies;
   std::vector<const collider_rec*> statics;
   by_column static_columns;
-  // The world's lists as gathered: a change means objects moved or the world stepped.
+  // The world as gathered: a change in the newest placement stamp, or in its lists, means objects
+  // moved or the world stepped.
+  std::uint64_t stamp_of = 0;
   std::size_t moved_of = 0, queue_of = 0, held_of = 0;
 
   // The column at x (z), the nearest one for a place outside the box.
@@ -483,6 +485,7 @@ void ray_batch::gather(vec3 lo, vec3 hi) {
     a = at - btVector3(r, r, r);
     z = at + btVector3(r, r, r);
   });
+  b.stamp_of = object::latest_world_stamp();
   b.moved_of = world.moved.size();
   b.queue_of = world.queue.size();
   b.held_of = world.held.size();
@@ -499,8 +502,8 @@ std::optional<raycast_hit> ray_batch::cast(vec3 origin, vec3 direction, float ma
   physics_world* w = b.world;
   const physics_world::impl& world = *w->impl_;
   const btVector3 from = to_bt(origin), to = to_bt(origin + dir * reach);
-  if (world.moved.size() != b.moved_of || world.queue.size() != b.queue_of || world.held.size() != b.held_of ||
-      !b.inside(from) || !b.inside(to))
+  if (object::latest_world_stamp() != b.stamp_of || world.moved.size() != b.moved_of ||
+      world.queue.size() != b.queue_of || world.held.size() != b.held_of || !b.inside(from) || !b.inside(to))
     return w->raycast(origin, direction, max_distance, mask, hit_triggers);
   ray_query q(world, from, to_bt(dir), reach, mask, hit_triggers);
   // The leaves whose boxes the ray passes through, as Bullet's ray test finds them.
