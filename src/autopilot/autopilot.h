@@ -222,17 +222,21 @@ class autopilot : public eng::component {
 
   // Inland cells: every cell within inland_reach cells of them is solid floor, so no point within
   // 1.2 units of a point in them is off the course (the rollouts' edge test needs no look there).
+  // Cells close inland have solid floor within two cells all round: no point within 0.9 units of a
+  // point in them is off the course.
   static constexpr int inland_reach = 3;
+  static constexpr std::uint8_t is_inland = 1, is_close_inland = 2;
   void mark_inland(const start_state& s);
-  bool inland(eng::vec2 p) const {
+  // is_inland and is_close_inland of the cell at p.
+  std::uint8_t inland_at(eng::vec2 p) const {
     const float fc = (p.x - x_min) * (1 / cell_size);
-    if (!(fc >= 0 && fc < float(columns)) || !(std::fabs(p.y) < 1e8f)) return false;
+    if (!(fc >= 0 && fc < float(columns)) || !(std::fabs(p.y) < 1e8f)) return 0;
     const int r = row_index(p.y) - inland_first_;
-    return r >= 0 && r < inland_rows_ && inland_[std::size_t(r) * columns + std::size_t(fc)];
+    return r >= 0 && r < inland_rows_ ? inland_[std::size_t(r) * columns + std::size_t(fc)] : 0;
   }
   int inland_first_ = 0, inland_rows_ = 0;
   std::vector<std::uint8_t> inland_;
-  std::vector<std::uint64_t> inland_across_;
+  std::vector<std::uint64_t> inland_across_, close_across_;
 
   // route (autopilot_route.cpp): the best corridor through the course seen ahead, as an x for each
   // row, found backwards from the far end over a grid of what each cell costs to drive through.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
@@ -283,18 +284,25 @@ void autopilot::mark_inland(const start_state& s) {
   // Solid across `reach` cells either way along each row (bit c: columns c - reach .. c + reach, with
   // nothing solid outside the strip), then down each column.
   std::vector<std::uint64_t>& across = inland_across_;
+  std::vector<std::uint64_t>& close = close_across_;
   across.assign(std::size_t(rows), 0);
+  close.assign(std::size_t(rows), 0);
   for (int r = 0; r < rows; ++r) {
     const std::uint64_t solid = std::uint64_t(solid_row(inland_first_ - reach + r)) << reach;
-    std::uint64_t all = solid;
+    std::uint64_t all = solid, near = solid >> 1;
     for (int d = 1; d <= 2 * reach; ++d) all &= solid >> d;
+    for (int d = 2; d < 2 * reach; ++d) near &= solid >> d;
     across[std::size_t(r)] = all;
+    close[std::size_t(r)] = near;
   }
   inland_.assign(std::size_t(inland_rows_ * columns), 0);
   for (int r = 0; r < inland_rows_; ++r) {
-    std::uint64_t all = across[std::size_t(r)];
+    std::uint64_t all = across[std::size_t(r)], near = close[std::size_t(r + 1)];
     for (int d = 1; d <= 2 * reach; ++d) all &= across[std::size_t(r + d)];
-    for (int c = 0; c < columns; ++c) inland_[std::size_t(r * columns + c)] = std::uint8_t((all >> c) & 1);
+    for (int d = 2; d < 2 * reach; ++d) near &= close[std::size_t(r + d)];
+    for (int c = 0; c < columns; ++c)
+      inland_[std::size_t(r * columns + c)] =
+          std::uint8_t(((all >> c) & 1 ? is_inland : 0) | ((near >> c) & 1 ? is_close_inland : 0));
   }
 }
 
@@ -317,6 +325,9 @@ struct autopilot::roller {
   eng::vec2 heading_now{0};
   int i = 0;           // the next step
   bool ended = false;  // lost: no more steps
+  // The floor cell last looked up, and where: the next step starts there.
+  eng::vec2 looked_at{std::numeric_limits<float>::quiet_NaN()};
+  const cell* looked = nullptr;
   std::vector<int> touched;  // pieces bumped or smashed: each counts once
   // What the steps cost, in order. A throw taken near the end of a turn costs or not depending on
   // when that rollout's turns end, so it is reckoned for each rollout that shared the step.
@@ -345,6 +356,8 @@ struct autopilot::roller {
     heading_now = dir;
     i = 0;
     ended = false;
+    looked_at = eng::vec2(std::numeric_limits<float>::quiet_NaN());
+    looked = nullptr;
     touched.clear();
     charges.clear();
   }
@@ -403,7 +416,7 @@ void autopilot::roller::step(const autopilot& a, const start_state& s, float new
   if (!turning) dir = facing();
 
   if (grounded) {
-    const cell* c = a.floor_at(pos.x, pos.y);
+    const cell* c = pos.x == looked_at.x && pos.y == looked_at.y ? looked : a.floor_at(pos.x, pos.y);
     if (!solid(c) || c->top < y - step_up) {
       grounded = false;
       vy = std::min(vy, 0.0f);
@@ -436,6 +449,8 @@ void autopilot::roller::step(const autopilot& a, const start_state& s, float new
   since_jump += dt;
   eng::vec2 next = pos + u * dt;
   const cell* nc = a.floor_at(next.x, next.y);
+  looked_at = next;
+  looked = nc;
   if (grounded) {
     if (solid(nc) && nc->top > y + step_up) {
       // The side of a raised floor: a bump like a wall's.
@@ -443,17 +458,28 @@ void autopilot::roller::step(const autopilot& a, const start_state& s, float new
       u = -u * 0.3f;
       next = pos;
       nc = a.floor_at(next.x, next.y);
+      looked_at = next;
+      looked = nc;
     }
     // Clearance: the course's edge close beside the hero is a risk, the closer the worse (the model
     // is good to a few tenths of a unit, and less while spinning).
     const float near = turning ? 0.7f : 0.45f, far = turning ? 1.2f : 0.9f;
     bool at_near = false, at_far = false;
-    const bool far_from_edges = a.inland(next);
+    const std::uint8_t inland = a.inland_at(next);
     const std::array<eng::vec2, 8>& round = compass();
-    for (int k = 0; k < 8 && !at_near && !far_from_edges; ++k) {
-      const eng::vec2 o = round[std::size_t(k)];
-      at_near = !solid(a.floor_at(next.x + o.x * near, next.y + o.y * near));
-      at_far = at_far || !solid(a.floor_at(next.x + o.x * far, next.y + o.y * far));
+    if (inland & is_close_inland) {
+      // Floor all round within 0.9 units (the near look reaches 0.7 at most): only a far look beyond
+      // that may find the edge.
+      for (int k = 0; k < 8 && !at_far && far > 0.9f && !(inland & is_inland); ++k) {
+        const eng::vec2 o = round[std::size_t(k)];
+        at_far = !solid(a.floor_at(next.x + o.x * far, next.y + o.y * far));
+      }
+    } else {
+      for (int k = 0; k < 8 && !at_near && !(inland & is_inland); ++k) {
+        const eng::vec2 o = round[std::size_t(k)];
+        at_near = !solid(a.floor_at(next.x + o.x * near, next.y + o.y * near));
+        at_far = at_far || !solid(a.floor_at(next.x + o.x * far, next.y + o.y * far));
+      }
     }
     if (at_near) {
       charges.push_back({cost_edge_near * dt, t, false, false});
