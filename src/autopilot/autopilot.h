@@ -215,8 +215,13 @@ class autopilot : public eng::component {
   // their first steps (the same heading, turning or not) share those steps: each is worked out once.
   // like[k] >= 0: ask k drives exactly as ask like[k] of the last call did (the same first heading,
   // and neither turns a second time), and its cost is reckoned from where that one ended.
+  // keep: holds (seconds once the first heading is reached) at whose end each ask's state is kept, ask
+  // k's for hold h as number k * keep.size() + h. from[k] >= 0: ask k drives as the last call's ask
+  // did until that call's state number from[k] (the same first heading, held at least that long), and
+  // goes on from there.
   void rollouts(const start_state& s, const std::vector<rollout_ask>& asks, std::vector<float>& costs,
-                const std::vector<int>& like = {}) const;
+                const std::vector<int>& like = {}, const std::vector<float>& keep = {},
+                const std::vector<int>& from = {}) const;
   float rollout(const start_state& s, float yaw1, float hold, float yaw2) const;
   struct roller;  // one rollout's state between its steps
 

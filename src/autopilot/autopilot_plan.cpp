@@ -224,7 +224,9 @@ autopilot::choice autopilot::plan(bool escaping, float lag) {
   std::vector<rollout_ask> asks;
   std::vector<float> costs;
   for (float y1 : headings) asks.push_back({y1, horizon, y1});
-  rollouts(s, asks, costs);
+  // Each first heading's state kept at the end of each hold the second stage tries.
+  const std::vector<float> holds{0.25f, 0.6f, 1.1f};
+  rollouts(s, asks, costs, {}, holds);
   std::vector<choice> firsts;
   for (std::size_t k = 0; k < asks.size(); ++k) {
     choice c{asks[k].yaw1, asks[k].hold, asks[k].yaw2, costs[k]};
@@ -234,23 +236,25 @@ autopilot::choice autopilot::plan(bool escaping, float lag) {
   std::sort(firsts.begin(), firsts.end(), [](const choice& a, const choice& b) { return a.cost < b.cost; });
   const std::size_t keep = std::min<std::size_t>(keep_first, firsts.size());
   // Where each first heading stands among the rollouts just made.
-  std::vector<int> first_of(keep, -1), like;
+  std::vector<int> first_of(keep, -1), like, from;
   for (std::size_t i = 0; i < keep; ++i)
     for (std::size_t k = 0; k < asks.size(); ++k)
       if (asks[k].yaw1 == firsts[i].yaw1) first_of[i] = int(k);
   asks.clear();
   for (std::size_t i = 0; i < keep; ++i) {
-    for (float hold : {0.25f, 0.6f, 1.1f}) {
+    for (std::size_t h = 0; h < holds.size(); ++h) {
       for (std::size_t j = 0; j < headings.size(); j += 2) {
         // The second heading is a turn from the first: the same set, seen from there.
         const float y2 = firsts[i].yaw1 + right_turn(firsts[i].yaw1, headings[j]);
-        asks.push_back({firsts[i].yaw1, hold, y2});
-        // No second turn: it drives as the first heading held throughout did.
+        asks.push_back({firsts[i].yaw1, holds[h], y2});
+        // No second turn: it drives as the first heading held throughout did. Otherwise it does so
+        // until the hold ends.
         like.push_back(y2 == firsts[i].yaw1 ? first_of[i] : -1);
+        from.push_back(int(std::size_t(first_of[i]) * holds.size() + h));
       }
     }
   }
-  rollouts(s, asks, costs, like);
+  rollouts(s, asks, costs, like, {}, from);
   for (std::size_t k = 0; k < asks.size(); ++k) {
     choice c{asks[k].yaw1, asks[k].hold, asks[k].yaw2, costs[k]};
     if (c.cost < best.cost) best = c;
@@ -567,7 +571,8 @@ void autopilot::roller::step(const autopilot& a, const start_state& s, float new
 }
 
 void autopilot::rollouts(const start_state& s, const std::vector<rollout_ask>& asks, std::vector<float>& costs,
-                         const std::vector<int>& like) const {
+                         const std::vector<int>& like, const std::vector<float>& keep,
+                         const std::vector<int>& from) const {
   const drive_model& m = model_;
   std::vector<rollout_times> times(asks.size());
   for (std::size_t k = 0; k < asks.size(); ++k) {
@@ -605,23 +610,57 @@ void autopilot::rollouts(const start_state& s, const std::vector<rollout_ask>& a
     spare.pop_back();
     return k;
   };
-  // Where the last call's rollouts ended, for the asks that drive as one of them did.
-  static thread_local std::vector<roller> ends, last_ends;
+  // Where the last call's rollouts ended, and the states it kept, for the asks that drive as one of
+  // them did; this call's, for the next.
+  static thread_local std::vector<roller> ends, last_ends, kept, last_kept;
+  // (They only grow, so that the states' lists keep their room.)
+  static thread_local std::size_t kept_count = 0, last_kept_count = 0;
   last_ends.swap(ends);
-  ends.resize(asks.size());
-  todo.assign(1, take());
-  pool[todo[0]].r.start(s);
-  pool[todo[0]].members.clear();
+  if (ends.size() < asks.size()) ends.resize(asks.size());
+  last_kept.swap(kept);
+  last_kept_count = kept_count;
+  kept_count = asks.size() * keep.size();
+  if (kept.size() < kept_count) kept.resize(kept_count);
+  // Whether each state is kept yet.
+  static thread_local std::vector<std::uint8_t> kept_yet;
+  kept_yet.assign(kept_count, 0);
+  // The states to keep at each step: the first once its hold has ended.
+  static thread_local std::vector<std::vector<std::uint32_t>> keep_at;
+  keep_at.resize(std::size_t(steps + roller::extra + 1));
+  for (std::vector<std::uint32_t>& a : keep_at) a.clear();
+  for (std::size_t k = 0; k < asks.size(); ++k)
+    for (std::size_t h = 0; h < keep.size(); ++h) {
+      const float end = times[k].t1 + keep[h];
+      int i = 0;
+      while (float(i) * dt < end && i < steps + roller::extra) ++i;
+      keep_at[std::size_t(i)].push_back(std::uint32_t(k * keep.size() + h));
+    }
+  // The party each ask is in.
+  static thread_local std::vector<std::size_t> party_of_ask;
+  party_of_ask.assign(asks.size(), SIZE_MAX);
+  // The asks that go on from a kept state, one party for each state; the others from the start.
+  todo.clear();
+  static thread_local std::vector<std::size_t> party_of;  // by kept state, and last for the start
+  party_of.assign(last_kept_count + 1, SIZE_MAX);
   for (std::size_t k = 0; k < asks.size(); ++k) {
     if (k < like.size() && like[k] >= 0) {
       costs[k] = last_ends[std::size_t(like[k])].cost(times[k], s);
-    } else {
-      pool[todo[0]].members.push_back(k);
+      continue;
     }
-  }
-  if (pool[todo[0]].members.empty()) {
-    spare.push_back(todo[0]);
-    todo.clear();
+    const int f = k < from.size() ? from[k] : -1;
+    std::size_t& p = party_of[f >= 0 ? std::size_t(f) : last_kept_count];
+    if (p == SIZE_MAX) {
+      p = take();
+      if (f >= 0) {
+        pool[p].r = last_kept[std::size_t(f)];
+      } else {
+        pool[p].r.start(s);
+      }
+      pool[p].members.clear();
+      todo.push_back(p);
+    }
+    pool[p].members.push_back(k);
+    party_of_ask[k] = p;
   }
   while (!todo.empty()) {
     const std::size_t k = todo.back();
@@ -629,6 +668,11 @@ void autopilot::rollouts(const start_state& s, const std::vector<rollout_ask>& a
     while (pool[k].r.more()) {
       const std::vector<std::size_t>& members = pool[k].members;
       const int i = pool[k].r.i;
+      for (std::uint32_t h : keep_at[std::size_t(i)])
+        if (party_of_ask[h / keep.size()] == k && !kept_yet[h]) {
+          kept[h] = pool[k].r;
+          kept_yet[h] = 1;
+        }
       float heading = 0, h = 0;
       bool turning = false, t = false;
       roller::phase(times[members[0]], s, m.turn_rate, i, heading, turning);
@@ -645,6 +689,7 @@ void autopilot::rollouts(const start_state& s, const std::vector<rollout_ask>& a
           (h == heading && t == turning ? same : other).push_back(members[n]);
         }
         const std::size_t c = take();  // may move the pool
+        for (std::size_t n : other) party_of_ask[n] = c;
         pool[c].r = pool[k].r;
         pool[c].members.swap(other);
         todo.push_back(c);
@@ -655,6 +700,12 @@ void autopilot::rollouts(const start_state& s, const std::vector<rollout_ask>& a
     for (std::size_t n : pool[k].members) {
       costs[n] = pool[k].r.cost(times[n], s);
       if (times[n].turn2 == 0) ends[n] = pool[k].r;  // only those with no second turn can be like others
+      // Ended before a hold did: that state is where it ended.
+      for (std::size_t h = n * keep.size(); h < (n + 1) * keep.size(); ++h)
+        if (!kept_yet[h]) {
+          kept[h] = pool[k].r;
+          kept_yet[h] = 1;
+        }
     }
     spare.push_back(k);
   }
