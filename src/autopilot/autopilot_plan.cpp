@@ -668,10 +668,10 @@ void autopilot::rollouts(const start_state& s, const std::vector<rollout_ask>& a
     while (pool[k].r.more()) {
       const std::vector<std::size_t>& members = pool[k].members;
       const int i = pool[k].r.i;
-      for (std::uint32_t h : keep_at[std::size_t(i)])
-        if (party_of_ask[h / keep.size()] == k && !kept_yet[h]) {
-          kept[h] = pool[k].r;
-          kept_yet[h] = 1;
+      for (std::uint32_t e : keep_at[std::size_t(i)])
+        if (party_of_ask[e / keep.size()] == k && !kept_yet[e]) {
+          kept[e] = pool[k].r;
+          kept_yet[e] = 1;
         }
       float heading = 0, h = 0;
       bool turning = false, t = false;
@@ -689,7 +689,7 @@ void autopilot::rollouts(const start_state& s, const std::vector<rollout_ask>& a
           (h == heading && t == turning ? same : other).push_back(members[n]);
         }
         const std::size_t c = take();  // may move the pool
-        for (std::size_t n : other) party_of_ask[n] = c;
+        for (std::size_t a : other) party_of_ask[a] = c;
         pool[c].r = pool[k].r;
         pool[c].members.swap(other);
         todo.push_back(c);
@@ -701,10 +701,10 @@ void autopilot::rollouts(const start_state& s, const std::vector<rollout_ask>& a
       costs[n] = pool[k].r.cost(times[n], s);
       if (times[n].turn2 == 0) ends[n] = pool[k].r;  // only those with no second turn can be like others
       // Ended before a hold did: that state is where it ended.
-      for (std::size_t h = n * keep.size(); h < (n + 1) * keep.size(); ++h)
-        if (!kept_yet[h]) {
-          kept[h] = pool[k].r;
-          kept_yet[h] = 1;
+      for (std::size_t e = n * keep.size(); e < (n + 1) * keep.size(); ++e)
+        if (!kept_yet[e]) {
+          kept[e] = pool[k].r;
+          kept_yet[e] = 1;
         }
     }
     spare.push_back(k);
