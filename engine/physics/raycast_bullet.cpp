@@ -1,7 +1,9 @@
 // Ray casts: Bullet's broadphase finds the candidates; boxes and spheres (most colliders) are
 // intersected exactly here, other shapes by Bullet's convex ray cast. A ray changes nothing in the
 // world: colliders added or moved since the last step, and static ones whose moves far from every body
-// Bullet has not been told of, are tested where their objects are now, apart from Bullet.
+// Bullet has not been told of, are tested where their objects are now, apart from Bullet. A ray batch
+// gathers the same candidates once for many rays and tests them in the same order, so that each of
+// its rays is answered exactly as a single cast would be.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -329,6 +331,7 @@ struct ray_batch::impl {
   };
   std::vector<moved_body> bodies;
   std::vector<const collider_rec*> statics;
+  std::vector<std::uint8_t> rescaled;  // of each static: its object's scale changed since it was built
   by_column static_columns;
   // The world as gathered: a change in the newest placement stamp, or in its lists, means objects
   // moved or the world stepped.
@@ -459,15 +462,18 @@ void ray_batch::gather(vec3 lo, vec3 hi) {
   }
   // Moved statics: a ray passing farther from one's object than its reach cannot meet it.
   b.statics.clear();
+  b.rescaled.clear();
   auto consider = [&](const collider_rec* c) {
     if (!world.stale(*c)) return;
-    if (c->obj->lossy_scale() == c->scale) {
+    const bool rescaled = c->obj->lossy_scale() != c->scale;
+    if (!rescaled) {
       const btVector3 at = to_bt(vec3(c->obj->world_matrix()[3]));
       btVector3 out(0, 0, 0);
       for (int i = 0; i < 3; ++i) out[i] = std::max({b.lo[i] - at[i], at[i] - b.hi[i], btScalar(0)});
       if (out.length() > btScalar(c->reach) + gather_margin) return;
     }
     b.statics.push_back(c);
+    b.rescaled.push_back(rescaled);
   };
   for (const collider_rec* c : world.ray_pending)
     if (!c->held) consider(c);
@@ -475,7 +481,7 @@ void ray_batch::gather(vec3 lo, vec3 hi) {
   // By column, from the circle of reach round each one's object (all columns for one with a new size).
   b.index(b.static_columns, b.statics.size(), [&](std::size_t e, btVector3& a, btVector3& z) {
     const collider_rec* c = b.statics[e];
-    if (c->obj->lossy_scale() != c->scale) {
+    if (b.rescaled[e]) {
       a = b.lo;
       z = b.hi;
       return;

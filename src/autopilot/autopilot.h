@@ -11,6 +11,9 @@
 // rolls each out with a point model of the hero's drive, friction, speed cap, falls and jump-pad
 // throws, and scores the rollouts: falling off the course is worst, then red blocks (which may
 // launch the hero), then walls and blocks (bumps), and progress along the course is the reward.
+// Rollouts that drive alike for their first steps share them, and the second headings go on from the
+// first stage's states, so that each step is worked out once; the choice is the same as if every
+// rollout were driven on its own. Each frame's rays go through one ray batch.
 // Control (autopilot.cpp): it presses to turn toward the chosen heading and releases once the hero
 // faces it. A hero that stops getting anywhere while the drive is on (held against a piece) is
 // noticed, and the autopilot turns away from what holds it and tries again.

@@ -531,11 +531,12 @@ void autopilot::roller::step(const autopilot& a, const start_state& s, float new
   std::vector<const predicted_piece*>& near = a.near_;
   near.clear();
   for (auto it = std::lower_bound(step_pieces.begin(), step_pieces.end(), pos.y - within,
-                                  [](const predicted_piece& q, float z) { return q.centre.y < z; });
+                                  [](const predicted_piece&q, float z) { return q.centre.y < z; });
        it != step_pieces.end() && it->centre.y <= pos.y + within; ++it)
     if (std::fabs(it->centre.y - pos.y) <= it->half_u + it->half_v + spin_radius + red_margin) near.push_back(&*it);
   if (near.size() > 1)
-    std::sort(near.begin(), near.end(), [](const predicted_piece* p, const predicted_piece* q) { return p->id < q->id; });
+    std::sort(near.begin(), near.end(),
+              [](const predicted_piece* p, const predicted_piece* q) { return p->id < q->id; });
   for (const predicted_piece* qp : near) {
     const predicted_piece& q = *qp;
     if (q.top < y + 0.05f || q.bottom > y + hero_height) continue;

@@ -83,9 +83,9 @@ void autopilot::look() {
   // Every ray of the frame starts at the eye over a cell of the new floor rows or of the rolling scan.
   const int piece_first = row_of(p.z - 2), piece_last = piece_first + piece_rows() - 1;
   constexpr float room = 0.5f;
-  sight_.gather({column_x(0) - room, p.y + eye_height - eye_reach - room,
-                 row_z(std::min(next_floor_row_, piece_first)) - room},
-                {column_x(columns - 1) + room, p.y + eye_height + room, row_z(std::max(last, piece_last)) + room});
+  sight_.gather(
+      {column_x(0) - room, p.y + eye_height - eye_reach - room, row_z(std::min(next_floor_row_, piece_first)) - room},
+      {column_x(columns - 1) + room, p.y + eye_height + room, row_z(std::max(last, piece_last)) + room});
   for (; next_floor_row_ <= last; ++next_floor_row_) scan_floor_row(next_floor_row_);
   scan_pieces();
   sight_.clear();

@@ -86,22 +86,23 @@ const row stages[] = {{5, 101}, {24, 102}, {36, 103}, {47, 104}, {50, 101}};
 
 TEST(ray_batch, answers_every_ray_as_a_single_cast_does_in_play) {
   for (const row& r : stages) {
-    const tally t = drive(r.stage, r.seed, 20, [](const eng::physics::ray_batch& b, tally& t, vec3 p, vec3 lo, vec3 hi,
-                                                  double time) {
-      // Straight down over the box, off the grid of the sight's cells.
-      for (float z = lo.z + 0.2f; z < hi.z; z += 0.83f)
-        for (float x = lo.x + 0.1f; x < hi.x; x += 0.61f)
-          for (eng::layer_mask m : masks) t.compare(b, {x, hi.y - 0.5f, z}, {0, -1, 0}, 40, m, false, time);
-      // Slanted across columns, along the course and back, triggers and all.
-      for (int k = 0; k < 24; ++k) {
-        const vec3 from(lo.x + 0.6f * float(k), p.y + 2, p.z - 3 + 1.1f * float(k));
-        t.compare(b, from, {0.3f - 0.025f * float(k), -0.4f, k % 2 ? 1.0f : -1.0f}, 14, eng::all_layers, k % 3 == 0,
-                  time);
-      }
-      // Leaving the box, and from outside it: cast on their own.
-      t.compare(b, p + vec3(0, 0.3f, 0), {0, 0, 1}, 60, eng::all_layers, false, time);
-      t.compare(b, {hi.x + 3, p.y + 1, p.z}, {-1, 0, 0}, 30, eng::all_layers, false, time);
-    });
+    const tally t = drive(r.stage, r.seed, 20,
+                          [](const eng::physics::ray_batch& b, tally& t, vec3 p, vec3 lo, vec3 hi, double time) {
+                            // Straight down over the box, off the grid of the sight's cells.
+                            for (float z = lo.z + 0.2f; z < hi.z; z += 0.83f)
+                              for (float x = lo.x + 0.1f; x < hi.x; x += 0.61f)
+                                for (eng::layer_mask m : masks)
+                                  t.compare(b, {x, hi.y - 0.5f, z}, {0, -1, 0}, 40, m, false, time);
+                            // Slanted across columns, along the course and back, triggers and all.
+                            for (int k = 0; k < 24; ++k) {
+                              const vec3 from(lo.x + 0.6f * float(k), p.y + 2, p.z - 3 + 1.1f * float(k));
+                              t.compare(b, from, {0.3f - 0.025f * float(k), -0.4f, k % 2 ? 1.0f : -1.0f}, 14,
+                                        eng::all_layers, k % 3 == 0, time);
+                            }
+                            // Leaving the box, and from outside it: cast on their own.
+                            t.compare(b, p + vec3(0, 0.3f, 0), {0, 0, 1}, 60, eng::all_layers, false, time);
+                            t.compare(b, {hi.x + 3, p.y + 1, p.z}, {-1, 0, 0}, 30, eng::all_layers, false, time);
+                          });
     SCOPED_TRACE("stage " + std::to_string(r.stage));
     EXPECT_EQ(t.wrong, 0) << t.first_wrong << " (" << t.wrong << " of " << t.rays << " rays)";
     EXPECT_GT(t.hits, t.rays / 4);
@@ -110,20 +111,20 @@ TEST(ray_batch, answers_every_ray_as_a_single_cast_does_in_play) {
 }
 
 TEST(ray_batch, sees_an_object_moved_after_the_gather_where_it_is_now) {
-  const tally t = drive(50, 101, 8, [](const eng::physics::ray_batch& b, tally& t, vec3 p, vec3 lo, vec3 hi,
-                                        double time) {
-    // The piece nearest ahead of the hero moves a unit aside after the gather.
-    std::optional<eng::raycast_hit> piece;
-    for (float z = p.z + 1; z < hi.z && !piece; z += 0.5f)
-      for (float x = lo.x + 0.25f; x < hi.x && !piece; x += 0.5f)
-        piece = eng::physics::raycast({x, hi.y - 0.5f, z}, {0, -1, 0}, 40, piece_mask);
-    if (!piece) return;
-    eng::object* o = piece->object;
-    o->set_position(o->position() + vec3(1, 0, 0));
-    for (float z = piece->point.z - 2; z < piece->point.z + 2; z += 0.3f)
-      for (float x = piece->point.x - 3; x < piece->point.x + 3; x += 0.3f)
-        t.compare(b, {x, hi.y - 0.5f, z}, {0, -1, 0}, 40, piece_mask, false, time);
-  });
+  const tally t =
+      drive(50, 101, 8, [](const eng::physics::ray_batch& b, tally& t, vec3 p, vec3 lo, vec3 hi, double time) {
+        // The piece nearest ahead of the hero moves a unit aside after the gather.
+        std::optional<eng::raycast_hit> piece;
+        for (float z = p.z + 1; z < hi.z && !piece; z += 0.5f)
+          for (float x = lo.x + 0.25f; x < hi.x && !piece; x += 0.5f)
+            piece = eng::physics::raycast({x, hi.y - 0.5f, z}, {0, -1, 0}, 40, piece_mask);
+        if (!piece) return;
+        eng::object* o = piece->object;
+        o->set_position(o->position() + vec3(1, 0, 0));
+        for (float z = piece->point.z - 2; z < piece->point.z + 2; z += 0.3f)
+          for (float x = piece->point.x - 3; x < piece->point.x + 3; x += 0.3f)
+            t.compare(b, {x, hi.y - 0.5f, z}, {0, -1, 0}, 40, piece_mask, false, time);
+      });
   EXPECT_EQ(t.wrong, 0) << t.first_wrong << " (" << t.wrong << " of " << t.rays << " rays)";
   EXPECT_GT(t.piece_hits, 50);
 }
