@@ -77,7 +77,8 @@ void near_pair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const 
     const btCollisionShape* s0 = o0->getCollisionShape();
     const btCollisionShape* s1 = o1->getCollisionShape();
     if (!s0->isCompound() && !s1->isCompound()) {
-      btManifoldArray manifolds;
+      thread_local btManifoldArray manifolds;  // kept for its storage: a step allocates nothing here
+      manifolds.resize(0);
       pair.m_algorithm->getAllContactManifolds(manifolds);
       if (manifolds.size() == 1 && manifolds[0]->getNumContacts() == 0) {
         btVector3 lo0, hi0, lo1, hi1;
