@@ -112,6 +112,17 @@ void erase_value(std::vector<T*>& v, T* x) {
 
 // --- the world ---
 
+void detail::step_world::createPredictiveContacts(btScalar dt) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) {
+      btDiscreteDynamicsWorld::createPredictiveContacts(dt);  // a body asks for it after all
+      return;
+    }
+  }
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
+}
+
 btDefaultCollisionConstructionInfo physics_world::impl::pool_sizes() {
   btDefaultCollisionConstructionInfo info;
   info.m_defaultMaxPersistentManifoldPoolSize = 512;

@@ -135,6 +135,17 @@ struct pair_filter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Bullet's world with one pass less per step: no body uses swept (continuous) collision, so the look
+// ahead for swept contacts, which integrates every body's motion once more to find none, is left out
+// (what it would leave behind, each body's hit fraction at 1, is set all the same).
+class step_world final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void createPredictiveContacts(btScalar dt) override;
+};
+
 // Contacts of dynamic bodies with the rims of static boxes' top faces act as contacts with the faces,
 // so that boxes laid edge to edge make a flat floor (edges_bullet.cpp). Dynamic bodies ask for it.
 void install_edge_filter();
@@ -159,7 +170,7 @@ struct physics_world::impl final : placement_watcher {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   detail::pair_filter filter;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  detail::step_world world{&dispatcher, &broadphase, &solver, &config};
   vec3 gravity{0, -9.81f, 0};
   float step_length = 0.02f;
 
