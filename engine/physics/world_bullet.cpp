@@ -123,6 +123,11 @@ void detail::step_world::createPredictiveContacts(btScalar dt) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
 }
 
+void detail::step_world::saveKinematicState(btScalar dt) {
+  for (btRigidBody* b : kinematic)
+    if (b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject()) b->saveKinematicState(dt);
+}
+
 btDefaultCollisionConstructionInfo physics_world::impl::pool_sizes() {
   btDefaultCollisionConstructionInfo info;
   info.m_defaultMaxPersistentManifoldPoolSize = 512;
@@ -877,6 +882,9 @@ void physics_world::impl::step(float dt) {
     clamp_angular_speed(bt, b.settings.max_angular_velocity);
     b.step_velocity = from_bt(bt.getLinearVelocity());
   }
+  world.kinematic.clear();
+  for (auto& bp : bodies)
+    if (bp->in_world && bp->bt->isKinematicObject()) world.kinematic.push_back(bp->bt.get());
   world.stepSimulation(dt, 0);
   write_back();
   find_contacts();

@@ -135,15 +135,19 @@ struct pair_filter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
-// Bullet's world with one pass less per step: no body uses swept (continuous) collision, so the look
+// Bullet's world with less to walk per step. No body uses swept (continuous) collision, so the look
 // ahead for swept contacts, which integrates every body's motion once more to find none, is left out
-// (what it would leave behind, each body's hit fraction at 1, is set all the same).
+// (what it would leave behind, each body's hit fraction at 1, is set all the same). The kinematic
+// bodies save their motion from the list the physics world keeps, not from a walk over every object
+// (each saves its own, so the order does not matter).
 class step_world final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  std::vector<btRigidBody*> kinematic;  // every kinematic body in the world, set before each step
 
  protected:
   void createPredictiveContacts(btScalar dt) override;
+  void saveKinematicState(btScalar dt) override;
 };
 
 // Contacts of dynamic bodies with the rims of static boxes' top faces act as contacts with the faces,
