@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -231,8 +232,14 @@ TEST_F(exe, stop_signals_end_a_script_run_and_a_stage_run_with_the_store_closed)
   EXPECT_EQ(status_after_signal("--headless" + prefs + script, "INT"), 128 + SIGINT);
   // A script read from standard input that never ends: the signal ends the wait for its next line.
   EXPECT_EQ(status_after_signal("--headless" + prefs + " --script -", "TERM", "sleep 3 | "), 128 + SIGTERM);
-  // The autopilot drives the whole of stage 50 in most of a second, well past the signal.
-  EXPECT_EQ(status_after_signal("--headless --autopilot --stage 50 --seed 1" + prefs, "TERM", {}, "0.3"), 128 + SIGTERM);
+  // The autopilot drives the whole of stage 50 in a fraction of a second (less as the game gets
+  // faster): the signal comes halfway through a drive as long as one just timed.
+  const std::string stage_run = "--headless --autopilot --stage 50 --seed 1" + prefs;
+  const auto t0 = std::chrono::steady_clock::now();
+  ASSERT_EQ(status_after_signal(stage_run, "0", {}, "0"), 0);
+  const double drive = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const std::string half = std::to_string(drive / 2);
+  EXPECT_EQ(status_after_signal(stage_run, "TERM", {}, half.c_str()), 128 + SIGTERM);
   auto r = run("--headless --scene demo" + prefs, "pref_get kept\n");
   EXPECT_EQ(r.out, (std::vector<std::string>{R"({"pref":"kept","value":5})"}));
 }
