@@ -148,6 +148,12 @@ class autopilot : public eng::component {
     const int i = int(v);
     return i - int(v < float(i));
   }
+  // The cells of row r, or null for a row not seen.
+  const row* row_at(int r) const {
+    if (r < floor_low_ || r >= next_floor_row_) return nullptr;
+    const std::size_t slot = std::size_t(r) & (floor_slots - 1);
+    return floor_id_[slot] == r ? &floor_[slot] : nullptr;
+  }
   // The columns of row r with floor under them (bit c for column c); none for a row not seen.
   std::uint32_t solid_row(int r) const {
     if (r < floor_low_ || r >= next_floor_row_) return 0;
@@ -252,6 +258,7 @@ class autopilot : public eng::component {
   std::vector<float> route_top_, route_best_;
   std::vector<int> route_next_;
   std::vector<std::uint64_t> route_ground_;  // which cells of each row can be driven on, as bits
+  std::vector<std::uint8_t> route_jump_;     // which cells are jump pads
   // The route's x at a world z (the hero's own x where it has no route).
   float route_x(float z, float fallback) const;
   int route_first_ = 0;           // row of route_[0]
