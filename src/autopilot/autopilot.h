@@ -178,8 +178,9 @@ class autopilot : public eng::component {
   std::array<row, floor_slots> floor_{};
   std::array<int, floor_slots> floor_id_{};
   std::array<std::uint32_t, floor_slots> solid_bits_{};  // columns of each row with floor under them
-  // Whether a piece at cell (r, c) could meet the hero: the row is not seen yet, or floor is near.
-  bool near_floor(int r, int c) const;
+  // The cells of row r where a piece could meet the hero (bit c for column c): the rows round it are
+  // not all seen yet, or floor is near.
+  std::uint32_t near_floor(int r) const;
   int floor_low_ = 0;       // rows below this are forgotten
   int next_floor_row_ = 0;  // first row not scanned yet
   bool started_ = false;
