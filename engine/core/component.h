@@ -85,6 +85,8 @@ class component : public detail::ref_target {
   bool started_ = false;
   bool start_queued_ = false;
   int tick_index_ = -1;       // slot in the runtime's list of active components
+  int frame_index_ = -1;      // slot in its list of those with a frame hook
+  int physics_index_ = -1;    // slot in its list of those with a physics-step hook
   std::vector<std::shared_ptr<detail::routine_state>> routines_;
 };
 

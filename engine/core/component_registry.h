@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -16,7 +17,19 @@ struct component_type {
   std::type_index type;
   std::unique_ptr<component> (*make)();
   std::unique_ptr<component> (*clone)(const component&);
+  // Whether the type has its own on_frame / on_physics_step; the frame loop calls only those that do.
+  bool frame_hook = true;
+  bool physics_hook = true;
 };
+
+namespace detail {
+// True when T (or a base between it and component) declares on_frame / on_physics_step: the member
+// pointer's class is then not component itself.
+template <class T>
+constexpr bool has_frame_hook = !std::is_same_v<decltype(&T::on_frame), void (component::*)()>;
+template <class T>
+constexpr bool has_physics_hook = !std::is_same_v<decltype(&T::on_physics_step), void (component::*)()>;
+}  // namespace detail
 
 class component_registry {
  public:
@@ -35,7 +48,8 @@ struct register_component {
   explicit register_component(const char* name) {
     component_registry::get().add(component_type{
         name, typeid(T), []() -> std::unique_ptr<component> { return std::make_unique<T>(); },
-        [](const component& c) -> std::unique_ptr<component> { return std::make_unique<T>(static_cast<const T&>(c)); }});
+        [](const component& c) -> std::unique_ptr<component> { return std::make_unique<T>(static_cast<const T&>(c)); },
+        detail::has_frame_hook<T>, detail::has_physics_hook<T>});
   }
 };
 

@@ -1,5 +1,6 @@
 #include "engine/core/object.h"
 
+#include <typeindex>
 #include <unordered_map>
 
 #include "engine/core/component_registry.h"
@@ -69,6 +70,10 @@ object::object(std::string name) : name_(std::move(name)), stamp_(++g_stamp) {}
 
 std::uint64_t object::latest_world_stamp() { return g_stamp; }
 
+const component_type* detail::find_registered_type(const std::type_info& t) {
+  return component_registry::get().find(std::type_index(t));
+}
+
 object::~object() {
   kill_references();
   children_.clear();
@@ -78,6 +83,7 @@ object::~object() {
 
 void object::mark_dirty() {
   world_dirty_ = true;
+  inverse_dirty_ = rot_dirty_ = scale_dirty_ = true;
   stamp_ = ++g_stamp;
   if (watcher_) watcher_->placement_changed(*this);
   for (auto& c : children_) c->mark_dirty();
@@ -176,7 +182,7 @@ void object::set_parent(object* p, bool keep_world) {
   p->children_.push_back(std::move(self));
   parent_ = p;
   if (keep_world) {
-    local_pos_ = glm::inverse(p->world_matrix()) * vec4(wp, 1);
+    local_pos_ = p->inverse_world_matrix() * vec4(wp, 1);
     local_rot_ = glm::inverse(p->rotation()) * wr;
     const vec3 ps = p->lossy_scale();
     local_scale_ = vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
@@ -236,6 +242,7 @@ std::unique_ptr<object> object::release_child(object* c) {
       std::unique_ptr<object> out = std::move(*it);
       children_.erase(it);
       out->parent_ = nullptr;
+      out->forget_cached_placement();
       return out;
     }
   }
@@ -250,6 +257,11 @@ void object::set_local_position(vec3 p) {
   mark_dirty();
 }
 void object::set_local_rotation(quat q) {
+  local_rot_ = glm::normalize(q);
+  mark_dirty();
+}
+void object::set_local_pose(vec3 p, quat q) {
+  local_pos_ = p;
   local_rot_ = glm::normalize(q);
   mark_dirty();
 }
@@ -272,14 +284,34 @@ vec3 object::position() const { return vec3(world_matrix()[3]); }
 
 void object::set_position(vec3 p) {
   if (parent_) {
-    local_pos_ = vec3(glm::inverse(parent_->world_matrix()) * vec4(p, 1));
+    local_pos_ = vec3(parent_->inverse_world_matrix() * vec4(p, 1));
   } else {
     local_pos_ = p;
   }
   mark_dirty();
 }
 
-quat object::rotation() const { return parent_ ? parent_->rotation() * local_rot_ : local_rot_; }
+quat object::rotation() const {
+  if (rot_dirty_) {
+    world_rot_ = parent_ ? parent_->rotation() * local_rot_ : local_rot_;
+    rot_dirty_ = false;
+  }
+  return world_rot_;
+}
+
+const mat4& object::inverse_world_matrix() const {
+  if (inverse_dirty_) {
+    inverse_world_ = glm::inverse(world_matrix());
+    inverse_dirty_ = false;
+  }
+  return inverse_world_;
+}
+
+void object::forget_cached_placement() {
+  // The world matrix keeps its old cache here as it always did; the rest is worked out afresh.
+  inverse_dirty_ = rot_dirty_ = scale_dirty_ = true;
+  for (auto& c : children_) c->forget_cached_placement();
+}
 
 void object::set_rotation(quat q) {
   local_rot_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
@@ -289,10 +321,16 @@ void object::set_rotation(quat q) {
 vec3 object::euler() const { return quat_to_euler(rotation()); }
 void object::set_euler(vec3 d) { set_rotation(euler_to_quat(d)); }
 
-vec3 object::lossy_scale() const { return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_; }
+vec3 object::lossy_scale() const {
+  if (scale_dirty_) {
+    world_scale_ = parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_;
+    scale_dirty_ = false;
+  }
+  return world_scale_;
+}
 
 vec3 object::transform_point(vec3 p) const { return vec3(world_matrix() * vec4(p, 1)); }
-vec3 object::inverse_transform_point(vec3 p) const { return vec3(glm::inverse(world_matrix()) * vec4(p, 1)); }
+vec3 object::inverse_transform_point(vec3 p) const { return vec3(inverse_world_matrix() * vec4(p, 1)); }
 vec3 object::transform_direction(vec3 d) const { return rotation() * d; }
 
 void object::rotate_local(vec3 d) { set_local_rotation(local_rot_ * euler_to_quat(d)); }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -17,6 +18,8 @@ namespace eng {
 
 class runtime;
 struct component_type;
+template <class T>
+const component_type* registered_type();
 
 // Told whenever a watched object's world placement may have changed (it, or a parent, was moved).
 struct placement_watcher {
@@ -81,6 +84,8 @@ class object : public detail::ref_target {
   void set_local_rotation(quat q);
   void set_local_euler(vec3 degrees);
   void set_local_scale(vec3 s);
+  // Sets the local position and rotation as one placement change.
+  void set_local_pose(vec3 p, quat q);
 
   // --- world placement ---
   vec3 position() const;
@@ -122,8 +127,20 @@ class object : public detail::ref_target {
   }
   template <class T>
   T* get_component() const {
-    for (auto& c : components_)
-      if (auto t = dynamic_cast<T*>(c.get())) return t;
+    if constexpr (std::is_final_v<T>) {
+      // Nothing derives from a final type: comparing the type is enough, and far cheaper than a cast.
+      // A registered type is compared by its registry entry (every added component has its own).
+      if (const component_type* t = registered_type<T>()) {
+        for (auto& c : components_)
+          if (c->type() == t) return static_cast<T*>(c.get());
+        return nullptr;
+      }
+      for (auto& c : components_)
+        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+    } else {
+      for (auto& c : components_)
+        if (auto t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
   }
   template <class T>
@@ -177,6 +194,16 @@ class object : public detail::ref_target {
   vec3 local_scale_{1};
   mutable mat4 world_{1};
   mutable bool world_dirty_ = true;
+  // World rotation, scale and the inverse world matrix, worked out on first use after a change: they
+  // go stale together with world_ (mark_dirty), or when the object leaves its parent.
+  const mat4& inverse_world_matrix() const;
+  void forget_cached_placement();
+  mutable mat4 inverse_world_{1};
+  mutable quat world_rot_{1, 0, 0, 0};
+  mutable vec3 world_scale_{1};
+  mutable bool inverse_dirty_ = true;
+  mutable bool rot_dirty_ = true;
+  mutable bool scale_dirty_ = true;
   std::uint64_t stamp_ = 0;
   const object* source_template_ = nullptr;
   placement_watcher* watcher_ = nullptr;
@@ -197,6 +224,17 @@ void object::get_components_in_children(std::vector<T*>& out, bool include_inact
   for (auto& c : components_)
     if (auto t = dynamic_cast<T*>(c.get())) out.push_back(t);
   for (auto& c : children_) c->get_components_in_children<T>(out, include_inactive);
+}
+
+namespace detail {
+// The registry entry of a component type, or null when it is not registered (looked up once).
+const component_type* find_registered_type(const std::type_info& t);
+}  // namespace detail
+
+template <class T>
+const component_type* registered_type() {
+  static const component_type* const t = detail::find_registered_type(typeid(T));
+  return t;
 }
 
 namespace detail {

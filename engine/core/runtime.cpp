@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/scheduler.h"
 
@@ -150,29 +151,56 @@ void runtime::add_system(system* s) {
 
 void runtime::remove_system(system* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
 
+namespace {
+// Appends c to a tick list, remembering its slot.
+void push_tick(std::vector<component*>& list, component* c, int& slot) {
+  slot = int(list.size());
+  list.push_back(c);
+}
+// Clears c's slot in a tick list; returns whether it held one.
+bool drop_tick(std::vector<component*>& list, int& slot) {
+  if (slot < 0) return false;
+  list[std::size_t(slot)] = nullptr;
+  slot = -1;
+  return true;
+}
+// Closes the gaps of a tick list, keeping its order and the slots of what stays.
+void compact_ticks(std::vector<component*>& list, int component::*slot) {
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < list.size(); ++r) {
+    if (component* c = list[r]) {
+      c->*slot = int(w);
+      list[w++] = c;
+    }
+  }
+  list.resize(w);
+}
+}  // namespace
+
 void runtime::add_active(component* c) {
-  c->tick_index_ = int(active_.size());
-  active_.push_back(c);
+  push_tick(active_, c, c->tick_index_);
+  // Types known to have no frame or physics-step hook of their own stay off those lists (unregistered
+  // types are called: nothing is known about them).
+  const component_type* t = c->type();
+  if (!t || t->frame_hook) push_tick(frame_ticks_, c, c->frame_index_);
+  if (!t || t->physics_hook) push_tick(physics_ticks_, c, c->physics_index_);
 }
 
 void runtime::remove_active(component* c) {
-  if (c->tick_index_ < 0) return;
-  active_[std::size_t(c->tick_index_)] = nullptr;
-  c->tick_index_ = -1;
+  if (!drop_tick(active_, c->tick_index_)) return;
+  drop_tick(frame_ticks_, c->frame_index_);
+  drop_tick(physics_ticks_, c->physics_index_);
   ++dead_active_;
   if (!iterating_) compact_active();
 }
 
 void runtime::compact_active() {
-  if (!dead_active_) return;
-  std::size_t w = 0;
-  for (std::size_t r = 0; r < active_.size(); ++r) {
-    if (component* c = active_[r]) {
-      c->tick_index_ = int(w);
-      active_[w++] = c;
-    }
-  }
-  active_.resize(w);
+  // The loops step over the empty slots; the lists are closed up once a quarter of them is empty, not
+  // after every component that leaves (pieces and effects go back to the pool every frame).
+  if (!dead_active_ || dead_active_ * 4 < active_.size()) return;
+  compact_ticks(active_, &component::tick_index_);
+  compact_ticks(frame_ticks_, &component::frame_index_);
+  compact_ticks(physics_ticks_, &component::physics_index_);
   dead_active_ = 0;
 }
 
@@ -210,9 +238,9 @@ void runtime::frame(float real_seconds) {
     run_starts();
     time_.in_physics_step = true;
     ++iterating_;
-    const std::size_t n = active_.size();
+    const std::size_t n = physics_ticks_.size();
     for (std::size_t i = 0; i < n; ++i)
-      if (component* c = active_[i]; c && c->started_) c->on_physics_step();
+      if (component* c = physics_ticks_[i]; c && c->started_) c->on_physics_step();
     --iterating_;
     for (system* s : systems_) s->physics_step(float(step));
     for (system* s : systems_) s->after_physics_step();
@@ -223,9 +251,9 @@ void runtime::frame(float real_seconds) {
 
   run_starts();
   ++iterating_;
-  const std::size_t n = active_.size();
+  const std::size_t n = frame_ticks_.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (component* c = active_[i]; c && c->started_) c->on_frame();
+    if (component* c = frame_ticks_[i]; c && c->started_) c->on_frame();
   --iterating_;
   compact_active();
 

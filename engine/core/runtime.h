@@ -20,6 +20,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -110,16 +111,20 @@ class runtime {
   // runtime (pool, physics world, tweens). A service that is a system is stepped by the frame loop.
   template <class T>
   T& service() {
-    for (auto& s : services_)
-      if (s.type == std::type_index(typeid(T))) return *static_cast<T*>(s.ptr.get());
+    if (T* t = find_service<T>()) return *t;
     auto* t = new T();
-    services_.push_back({std::type_index(typeid(T)), std::shared_ptr<void>(t, [](void* p) { delete static_cast<T*>(p); })});
+    services_.push_back(
+        {&typeid(T), std::type_index(typeid(T)), std::shared_ptr<void>(t, [](void* p) { delete static_cast<T*>(p); })});
     if constexpr (std::is_base_of_v<system, T>) add_system(t);
     return *t;
   }
   // The service of type T if it was made, else null.
   template <class T>
   T* find_service() const {
+    // The same type's type_info is almost always the same object: compare addresses first (many
+    // lookups a frame), and the types themselves only when no address matched.
+    for (auto& s : services_)
+      if (s.info == &typeid(T)) return static_cast<T*>(s.ptr.get());
     for (auto& s : services_)
       if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.ptr.get());
     return nullptr;
@@ -143,7 +148,9 @@ class runtime {
   std::unique_ptr<object> root_holder_;
   object* scene_root_ = nullptr;
   object* persistent_root_ = nullptr;
-  std::vector<component*> active_;
+  std::vector<component*> active_;        // every active component, in the order they became active
+  std::vector<component*> frame_ticks_;    // the active ones with an on_frame, same order
+  std::vector<component*> physics_ticks_;  // the active ones with an on_physics_step, same order
   std::size_t dead_active_ = 0;
   int iterating_ = 0;
   std::vector<ref<component>> pending_start_;
@@ -160,6 +167,7 @@ class runtime {
   bool scene_requested_ = false;
   runtime* previous_ = nullptr;
   struct owned_service {
+    const std::type_info* info;
     std::type_index type;
     std::shared_ptr<void> ptr;
   };

@@ -4,7 +4,7 @@
 
 namespace eng {
 
-class canvas_group : public component {
+class canvas_group final : public component {
  public:
   float alpha = 1;              // 0..1, multiplies the alpha of everything below
   bool interactable = true;     // false: buttons and fields below do not react

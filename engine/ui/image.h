@@ -8,7 +8,7 @@
 
 namespace eng {
 
-class image : public graphic {
+class image final : public graphic {
  public:
   std::string sprite;            // image file below the asset root ("ui/panel.png"); empty: plain colour
   vec4 border{0};                // nine-slice borders of the picture: left, top, right, bottom, texture pixels

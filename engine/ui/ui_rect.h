@@ -41,7 +41,7 @@ struct ui_box {
   bool contains(vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
 };
 
-class ui_rect : public component {
+class ui_rect final : public component {
  public:
   vec2 anchor_min{0.5f, 0.5f};  // fraction of the parent's rectangle, (0, 0) top left
   vec2 anchor_max{0.5f, 0.5f};  // fraction of the parent's rectangle, (1, 1) bottom right

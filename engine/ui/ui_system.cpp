@@ -1,7 +1,6 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "engine/core/object.h"
 #include "engine/input/input_system.h"
@@ -29,9 +28,7 @@ struct parts {
 
 parts parts_of(const object* o) {
   parts p;
-  // Most UI objects carry their rectangle first.
-  component* first = o->component_count() ? o->component_at(0) : nullptr;
-  ui_rect* r = first && typeid(*first) == typeid(ui_rect) ? static_cast<ui_rect*>(first) : ui_rect::of(o);
+  ui_rect* r = ui_rect::of(o);
   if (!r || !r->enabled()) return p;
   const ui_rect::ui_parts& q = r->parts();
   p.rect = r;

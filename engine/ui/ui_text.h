@@ -16,7 +16,7 @@ enum class text_valign { top, middle, bottom };
 std::span<const char* const> enum_names(text_valign);
 std::span<const char* const> enum_names(text_align);
 
-class ui_text : public graphic {
+class ui_text final : public graphic {
  public:
   ui_text() { raycast_target = false; }
   std::string text;                          // the UTF-8 text; '\n' breaks a line

@@ -10,4 +10,11 @@ class rotate : public eng::component {
 
   void on_frame() override;
   void visit(eng::field_visitor& v) override;
+
+ private:
+  // The turn of the last frame, kept as a rotation while its Euler angles stay the same (frames of
+  // equal length), so the angles are turned into a rotation once, not every frame.
+  eng::vec3 step_degrees_{0};
+  eng::quat step_{1, 0, 0, 0};
+  bool has_step_ = false;
 };

@@ -160,4 +160,53 @@ TEST_F(lifecycle, component_disabled_inside_a_frame_hook_is_skipped_safely) {
   EXPECT_EQ(c->frames, 0);
 }
 
+// Each logs its label and the hook it got; some have only one hook, one has its hook from a base.
+struct frame_only : eng::component {
+  std::string label;
+  void on_frame() override { journal().push_back(label + ":frame"); }
+};
+struct physics_only : eng::component {
+  std::string label;
+  void on_physics_step() override { journal().push_back(label + ":physics"); }
+};
+struct hook_from_base : frame_only {};
+struct no_hooks : eng::component {};
+BD_REGISTER_COMPONENT(frame_only);
+BD_REGISTER_COMPONENT(physics_only);
+BD_REGISTER_COMPONENT(hook_from_base);
+BD_REGISTER_COMPONENT(no_hooks);
+
+TEST_F(lifecycle, frame_and_physics_hooks_reach_exactly_the_types_that_have_them_in_activation_order) {
+  eng::object* o = rt.create("o");
+  auto* a = o->add_component<frame_only>();
+  a->label = "a";
+  o->add_component<no_hooks>();
+  o->add_component<physics_only>()->label = "b";
+  o->add_component<hook_from_base>()->label = "c";
+  frames(1);  // starts; 1/60 s holds no physics step yet
+  EXPECT_EQ(journal(), (std::vector<std::string>{"a:frame", "c:frame"}));
+  journal().clear();
+  a->set_enabled(false);
+  a->set_enabled(true);  // active again: now after c
+  frames(1);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"b:physics", "c:frame", "a:frame"}));
+  EXPECT_EQ(rt.active_component_count(), 4u);
+}
+
+// Final types are looked up by their type (registered: by the registry entry), never confused.
+struct final_registered final : eng::component {};
+struct final_unregistered final : eng::component {};
+BD_REGISTER_COMPONENT(final_registered);
+
+TEST_F(lifecycle, components_of_final_types_are_found_by_their_exact_type) {
+  eng::object* o = rt.create("o");
+  EXPECT_EQ(o->get_component<final_registered>(), nullptr);
+  o->add_component<no_hooks>();
+  auto* u = o->add_component<final_unregistered>();
+  auto* r = o->add_component<final_registered>();
+  EXPECT_EQ(o->get_component<final_registered>(), r);
+  EXPECT_EQ(o->get_component<final_unregistered>(), u);
+  EXPECT_EQ(o->add_child("k")->get_component<final_registered>(), nullptr);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -63,6 +65,39 @@ TEST_F(placement, reparenting_keeps_world_placement_and_the_stamp_changes) {
   EXPECT_NE(k->world_stamp(), s2);
   k->set_parent(k);  // refused, no cycle
   EXPECT_EQ(k->parent(), b);
+}
+
+// Each change to a grandparent, parent or the hierarchy, then what the grandchild must report at once:
+// world rotation, scale and the inverse placement are kept between changes and must never go stale.
+TEST_F(placement, world_rotation_scale_and_inverse_follow_every_change_above) {
+  eng::object* top = rt.create("top");
+  eng::object* mid = top->add_child("mid");
+  eng::object* leaf = mid->add_child("leaf");
+  leaf->set_local_position({0, 0, 2});
+  eng::object* other = rt.create("other");
+  other->set_local_euler({0, -90, 0});
+  other->set_local_scale({3, 3, 3});
+  struct step {
+    const char* what;
+    std::function<void()> change;
+    eng::vec3 forward, scale;
+  };
+  const step steps[] = {
+      {"grandparent turns", [&] { top->set_local_euler({0, 90, 0}); }, {1, 0, 0}, {1, 1, 1}},
+      {"parent scales", [&] { mid->set_local_scale({2, 2, 2}); }, {1, 0, 0}, {2, 2, 2}},
+      {"parent's world rotation set", [&] { mid->set_rotation(eng::quat(1, 0, 0, 0)); }, {0, 0, 1}, {2, 2, 2}},
+      {"leaf moves to another parent, local kept", [&] { leaf->set_parent(other, false); }, {-1, 0, 0}, {3, 3, 3}},
+      {"leaf moves back, world kept", [&] { leaf->set_parent(mid, true); }, {-1, 0, 0}, {3, 3, 3}},
+  };
+  for (const step& s : steps) {
+    SCOPED_TRACE(s.what);
+    (void)leaf->rotation(), (void)leaf->lossy_scale(), (void)leaf->inverse_transform_point({});  // fill the caches
+    s.change();
+    expect_near(leaf->forward(), s.forward);
+    expect_near(leaf->lossy_scale(), s.scale);
+    expect_near(leaf->inverse_transform_point(leaf->position()), {0, 0, 0});
+    expect_near(leaf->inverse_transform_point(leaf->transform_point({1, 2, 3})), {1, 2, 3});
+  }
 }
 
 }  // namespace
