@@ -20,6 +20,7 @@
 //
 // The autopilot is not part of the shipped scene: a run that asks for it (`--autopilot`, or a script
 // that reaches `@autopilot`) attaches it to the hero with attach().
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -261,7 +262,13 @@ class autopilot : public eng::component {
   std::vector<std::uint64_t> route_ground_;  // which cells of each row can be driven on, as bits
   std::vector<std::uint8_t> route_jump_;     // which cells are jump pads
   // The route's x at a world z (the hero's own x where it has no route).
-  float route_x(float z, float fallback) const;
+  float route_x(float z, float fallback) const {
+    if (route_.empty()) return fallback;
+    if (!(std::fabs(z) < 1e8f)) return z > 0 ? route_.back() : fallback;  // far beyond either end
+    const int r = floor_int(z / cell_size) - route_first_;
+    if (r < 0) return fallback;
+    return route_[std::size_t(std::min<int>(r, int(route_.size()) - 1))];
+  }
   int route_first_ = 0;           // row of route_[0]
   std::vector<float> route_;      // x of the route, row by row
   std::vector<float> cost_grid_;  // what each cell of the route grid costs

@@ -26,14 +26,6 @@ constexpr float cost_off_centre = 0.3f;  // per unit off the middle of the cours
 
 }  // namespace
 
-float autopilot::route_x(float z, float fallback) const {
-  if (route_.empty()) return fallback;
-  if (!(std::fabs(z) < 1e8f)) return z > 0 ? route_.back() : fallback;  // far beyond either end
-  const int r = floor_int(z / cell_size) - route_first_;
-  if (r < 0) return fallback;
-  return route_[std::size_t(std::min<int>(r, int(route_.size()) - 1))];
-}
-
 void autopilot::route(const start_state& s) {
   const int first = int(std::floor(s.pos.y / cell_size));
   const int rows = int(look_ / cell_size);
