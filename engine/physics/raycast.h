@@ -57,7 +57,7 @@ class ray_batch {
   std::optional<raycast_hit> cast(vec3 origin, vec3 direction,
                                   float max_distance = std::numeric_limits<float>::infinity(),
                                   layer_mask mask = all_layers, bool hit_triggers = false) const;
-  // Colliders the last gather listed (Bullet's leaves and moved statics), for tests and benchmarks.
+  // Candidates the last gather listed (Bullet's leaves, moved bodies and statics), for tests.
   std::size_t gathered() const;
 
   struct impl;

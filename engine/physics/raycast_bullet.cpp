@@ -8,6 +8,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/object.h"
@@ -353,23 +354,23 @@ struct ray_batch::impl {
   template <class Footprint>
   void index(by_column& out, std::size_t count, Footprint footprint) const {
     out.first.assign(std::size_t(nx * nz) + 1, 0);
+    spans.resize(count);
     btVector3 a, b;
     for (std::size_t e = 0; e < count; ++e) {
       footprint(e, a, b);
-      for (int z = column_z(a.z()); z <= column_z(b.z()); ++z)
-        for (int x = column_x(a.x()); x <= column_x(b.x()); ++x) ++out.first[std::size_t(z * nx + x) + 1];
+      spans[e] = {column_x(a.x()), column_x(b.x()), column_z(a.z()), column_z(b.z())};
+      for (int z = spans[e][2]; z <= spans[e][3]; ++z)
+        for (int x = spans[e][0]; x <= spans[e][1]; ++x) ++out.first[std::size_t(z * nx + x) + 1];
     }
     for (std::size_t k = 1; k < out.first.size(); ++k) out.first[k] += out.first[k - 1];
     out.items.resize(out.first.back());
     fill.assign(out.first.begin(), out.first.end() - 1);
-    for (std::size_t e = 0; e < count; ++e) {
-      footprint(e, a, b);
-      for (int z = column_z(a.z()); z <= column_z(b.z()); ++z)
-        for (int x = column_x(a.x()); x <= column_x(b.x()); ++x)
-          out.items[fill[std::size_t(z * nx + x)]++] = std::uint32_t(e);
-    }
+    for (std::size_t e = 0; e < count; ++e)
+      for (int z = spans[e][2]; z <= spans[e][3]; ++z)
+        for (int x = spans[e][0]; x <= spans[e][1]; ++x) out.items[fill[std::size_t(z * nx + x)]++] = std::uint32_t(e);
   }
   mutable std::vector<std::uint32_t> fill;
+  mutable std::vector<std::array<int, 4>> spans;  // each entry's columns: x from, to, z from, to
 };
 
 namespace {

@@ -20,6 +20,7 @@
 //
 // The autopilot is not part of the shipped scene: a run that asks for it (`--autopilot`, or a script
 // that reaches `@autopilot`) attaches it to the hero with attach().
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -148,6 +149,12 @@ class autopilot : public eng::component {
     const int i = int(v);
     return i - int(v < float(i));
   }
+  // The cells of row r, or null for a row not seen.
+  const row* row_at(int r) const {
+    if (r < floor_low_ || r >= next_floor_row_) return nullptr;
+    const std::size_t slot = std::size_t(r) & (floor_slots - 1);
+    return floor_id_[slot] == r ? &floor_[slot] : nullptr;
+  }
   // The columns of row r with floor under them (bit c for column c); none for a row not seen.
   std::uint32_t solid_row(int r) const {
     if (r < floor_low_ || r >= next_floor_row_) return 0;
@@ -172,8 +179,9 @@ class autopilot : public eng::component {
   std::array<row, floor_slots> floor_{};
   std::array<int, floor_slots> floor_id_{};
   std::array<std::uint32_t, floor_slots> solid_bits_{};  // columns of each row with floor under them
-  // Whether a piece at cell (r, c) could meet the hero: the row is not seen yet, or floor is near.
-  bool near_floor(int r, int c) const;
+  // The cells of row r where a piece could meet the hero (bit c for column c): the rows round it are
+  // not all seen yet, or floor is near.
+  std::uint32_t near_floor(int r) const;
   int floor_low_ = 0;       // rows below this are forgotten
   int next_floor_row_ = 0;  // first row not scanned yet
   bool started_ = false;
@@ -252,8 +260,15 @@ class autopilot : public eng::component {
   std::vector<float> route_top_, route_best_;
   std::vector<int> route_next_;
   std::vector<std::uint64_t> route_ground_;  // which cells of each row can be driven on, as bits
+  std::vector<std::uint8_t> route_jump_;     // which cells are jump pads
   // The route's x at a world z (the hero's own x where it has no route).
-  float route_x(float z, float fallback) const;
+  float route_x(float z, float fallback) const {
+    if (route_.empty()) return fallback;
+    if (!(std::fabs(z) < 1e8f)) return z > 0 ? route_.back() : fallback;  // far beyond either end
+    const int r = floor_int(z / cell_size) - route_first_;
+    if (r < 0) return fallback;
+    return route_[std::size_t(std::min<int>(r, int(route_.size()) - 1))];
+  }
   int route_first_ = 0;           // row of route_[0]
   std::vector<float> route_;      // x of the route, row by row
   std::vector<float> cost_grid_;  // what each cell of the route grid costs

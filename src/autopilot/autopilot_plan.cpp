@@ -522,8 +522,6 @@ void autopilot::roller::step(const autopilot& a, const start_state& s, float new
   // Pieces: a bump costs and pushes the hero away (the fall that may follow still counts); a boost
   // smashes blocks and red blocks instead.
   if (at >= steps) return;
-  const float radius = turning ? spin_radius : hero_radius;
-  const eng::vec2 fwd = facing(), side(fwd.y, -fwd.x);
   // The pieces within reach along the course, from the step's list sorted by z, taken in the order
   // they were seen (a bump changes the speed the next one meets).
   const std::vector<predicted_piece>& step_pieces = a.ahead_[std::size_t(at)];
@@ -534,9 +532,12 @@ void autopilot::roller::step(const autopilot& a, const start_state& s, float new
                                   [](const predicted_piece&q, float z) { return q.centre.y < z; });
        it != step_pieces.end() && it->centre.y <= pos.y + within; ++it)
     if (std::fabs(it->centre.y - pos.y) <= it->half_u + it->half_v + spin_radius + red_margin) near.push_back(&*it);
+  if (near.empty()) return;
   if (near.size() > 1)
     std::sort(near.begin(), near.end(),
               [](const predicted_piece* p, const predicted_piece* q) { return p->id < q->id; });
+  const float radius = turning ? spin_radius : hero_radius;
+  const eng::vec2 fwd = facing(), side(fwd.y, -fwd.x);
   for (const predicted_piece* qp : near) {
     const predicted_piece& q = *qp;
     if (q.top < y + 0.05f || q.bottom > y + hero_height) continue;

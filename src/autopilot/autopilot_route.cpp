@@ -26,14 +26,6 @@ constexpr float cost_off_centre = 0.3f;  // per unit off the middle of the cours
 
 }  // namespace
 
-float autopilot::route_x(float z, float fallback) const {
-  if (route_.empty()) return fallback;
-  if (!(std::fabs(z) < 1e8f)) return z > 0 ? route_.back() : fallback;  // far beyond either end
-  const int r = floor_int(z / cell_size) - route_first_;
-  if (r < 0) return fallback;
-  return route_[std::size_t(std::min<int>(r, int(route_.size()) - 1))];
-}
-
 void autopilot::route(const start_state& s) {
   const int first = int(std::floor(s.pos.y / cell_size));
   const int rows = int(look_ / cell_size);
@@ -58,8 +50,9 @@ void autopilot::route(const start_state& s) {
   auto void_row = [&](int r) { return ~route_ground_[std::size_t(r + pad)] & strip; };
 
   // The floor: void cells cannot be driven on; the edge is a risk.
+  route_jump_.assign(std::size_t(rows) * cols, 0);
   for (int r = 0; r < rows; ++r) {
-    const float z = (float(first + r) + 0.5f) * cell_size;
+    const row* cells = row_at(first + r);  // seen wherever there is ground
     const std::uint64_t ground = route_ground_[std::size_t(r + pad)];
     // Void within a cell, and within two.
     const std::uint64_t void1 = void_row(r - 1) | void_row(r) | void_row(r + 1);
@@ -69,7 +62,9 @@ void autopilot::route(const start_state& s) {
         at(r, c) = inf;
         continue;
       }
-      top[std::size_t(r) * cols + std::size_t(c)] = floor_at(column_x(c), z)->top;
+      const cell& k = (*cells)[std::size_t(c)];
+      top[std::size_t(r) * cols + std::size_t(c)] = k.top;
+      route_jump_[std::size_t(r) * cols + std::size_t(c)] = k.kind == ground::jump;
       const float edge = (void1 >> (c + pad - 1)) & 7 ? cost_edge_near : (void2 >> c) & 31 ? cost_edge_far : 0.0f;
       at(r, c) = edge + cost_off_centre * std::fabs(column_x(c));
     }
@@ -127,8 +122,7 @@ void autopilot::route(const start_state& s) {
         }
       };
       for (int dc = -1; dc <= 1; ++dc) consider(r + 1, c + dc, cost_side * float(std::abs(dc)));
-      const cell* k = floor_at(column_x(c), (float(first + r) + 0.5f) * cell_size);
-      if (k && k->kind == ground::jump) {
+      if (route_jump_[i]) {
         // Thrown over whatever lies between, to somewhere around the throw's reach.
         for (int d = fly_rows * 2 / 3; d <= fly_rows * 4 / 3; ++d)
           for (int dc = -2; dc <= 2; ++dc) consider(r + d, c + dc, cost_side * float(std::abs(dc)));

@@ -115,18 +115,20 @@ void autopilot::scan_floor_row(int r) {
   }
 }
 
-bool autopilot::near_floor(int r, int c) const {
-  // Within `near` cells of a solid cell, or a row not seen yet.
+std::uint32_t autopilot::near_floor(int r) const {
+  // Within `near` cells of a solid cell, or a row not seen.
   constexpr int near = 4;
+  constexpr std::uint32_t all = (1u << columns) - 1;
   std::uint32_t rows = 0;
   for (int k = r - near; k <= r + near; ++k) {
     const std::size_t slot = std::size_t(k) & (floor_slots - 1);
-    if (k < floor_low_ || k >= next_floor_row_ || floor_id_[slot] != k) return true;
+    if (k < floor_low_ || k >= next_floor_row_ || floor_id_[slot] != k) return all;
     rows |= solid_bits_[slot];
   }
-  const std::uint32_t band = (1u << (2 * near + 1)) - 1;  // columns c - near .. c + near
-  const std::uint32_t around = c >= near ? band << (c - near) : band >> (near - c);
-  return (rows & around) != 0;
+  // Columns c - near .. c + near.
+  std::uint32_t around = rows;
+  for (int d = 1; d <= near; ++d) around |= rows << d | rows >> d;
+  return around & all;
 }
 
 void autopilot::scan_pieces() {
@@ -134,12 +136,18 @@ void autopilot::scan_pieces() {
   const int first = row_of(p.z - 2);
   const int rows = piece_rows();
   const int cells = rows * columns;
+  int near_of = 0;  // the row `near` is for (from the first ray on)
+  std::uint32_t near = 0;
   for (int i = 0; i < rays_; ++i) {
     scan_cursor_ = (scan_cursor_ + 1) % cells;
     const int r = first + scan_cursor_ / columns;
     const int c = scan_cursor_ % columns;
     // Void far from any floor holds nothing the hero could meet: no need to look there.
-    if (!near_floor(r, c)) continue;
+    if (i == 0 || r != near_of) {
+      near = near_floor(r);
+      near_of = r;
+    }
+    if (!((near >> c) & 1)) continue;
     auto hit = sight_.cast({column_x(c), p.y + eye_height, row_z(r)}, {0, -1, 0}, eye_reach, piece_mask);
     if (hit) add_piece(hit->object);
   }

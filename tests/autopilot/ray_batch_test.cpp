@@ -48,6 +48,18 @@ struct tally {
 constexpr eng::layer_mask piece_mask = eng::layer_bit(world_layers::blocks) | eng::layer_bit(world_layers::walls);
 const eng::layer_mask masks[] = {world_layers::ground_mask, piece_mask, eng::all_layers};
 
+struct row {
+  int stage;
+  std::uint64_t seed;
+};
+#if defined(__SANITIZE_ADDRESS__)
+const row stages[] = {{50, 101}};  // the sanitizer build is slow: the busiest stage only, less often
+constexpr int check_every = 24;
+#else
+const row stages[] = {{5, 101}, {24, 102}, {36, 103}, {47, 104}, {50, 101}};
+constexpr int check_every = 4;
+#endif
+
 // After every few frames of an autopilot drive: one gather over the sight's box round the hero, then
 // the rays of `cast` through it and on their own.
 template <class Cast>
@@ -62,7 +74,7 @@ tally drive(int stage, std::uint64_t seed, double seconds, Cast cast) {
   s.max_seconds = seconds;
   s.autopilot = true;
   s.after_frame = [&] {
-    if (!hero::instance || ++frame % 4 != 0) return;
+    if (!hero::instance || ++frame % check_every != 0) return;
     const vec3 p = hero::instance->owner()->position();
     const vec3 lo(-7.5f, p.y - 28.5f, p.z - 7), hi(7.5f, p.y + 12.5f, p.z + 31);
     batch.gather(lo, hi);
@@ -73,16 +85,6 @@ tally drive(int stage, std::uint64_t seed, double seconds, Cast cast) {
   game.play(s);
   return t;
 }
-
-struct row {
-  int stage;
-  std::uint64_t seed;
-};
-#if defined(__SANITIZE_ADDRESS__)
-const row stages[] = {{50, 101}};  // the sanitizer build is slow: the busiest stage only
-#else
-const row stages[] = {{5, 101}, {24, 102}, {36, 103}, {47, 104}, {50, 101}};
-#endif
 
 TEST(ray_batch, answers_every_ray_as_a_single_cast_does_in_play) {
   for (const row& r : stages) {
