@@ -208,7 +208,14 @@ value read_field(const field_ref& f) {
       f.f);
 }
 
+namespace {
+std::uint64_t g_field_writes = 0;
+}  // namespace
+
+std::uint64_t field_write_count() { return g_field_writes; }
+
 bool write_field(const field_ref& f, const value& v) {
+  ++g_field_writes;
   return std::visit(
       [&v](auto&& p) -> bool {
         using P = std::decay_t<decltype(p)>;

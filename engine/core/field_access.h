@@ -10,6 +10,7 @@
 // (and behind an earlier component's member of the same name). An object reached as "@class" searches
 // that singleton component before its other components.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ value read_field(const field_ref& f);
 // name or index; references from an object path ("@class" too) or null; templates from an asset path;
 // lists element-wise (resized to the value's length). False when the value does not fit the field.
 bool write_field(const field_ref& f, const value& v);
+// How many writes write_field has made so far: while it is unchanged, no field was written from outside
+// its component's setters (systems that poll their components' fields can skip the poll).
+std::uint64_t field_write_count();
 
 // How a template field is set from an asset path (the app installs the asset store's template_at).
 using template_lookup = template_ref (*)(std::string_view path);

@@ -260,6 +260,11 @@ void object::set_local_rotation(quat q) {
   local_rot_ = glm::normalize(q);
   mark_dirty();
 }
+void object::set_local_pose(vec3 p, quat q) {
+  local_pos_ = p;
+  local_rot_ = glm::normalize(q);
+  mark_dirty();
+}
 void object::set_local_euler(vec3 d) { set_local_rotation(euler_to_quat(d)); }
 void object::set_local_scale(vec3 s) {
   local_scale_ = s;

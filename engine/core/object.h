@@ -84,6 +84,8 @@ class object : public detail::ref_target {
   void set_local_rotation(quat q);
   void set_local_euler(vec3 degrees);
   void set_local_scale(vec3 s);
+  // Sets the local position and rotation as one placement change.
+  void set_local_pose(vec3 p, quat q);
 
   // --- world placement ---
   vec3 position() const;

@@ -77,6 +77,7 @@ class physics_world final : public system {
   struct impl;
 
  private:
+  friend class physics::ray_batch;  // gathers once from the world for many rays
   std::unique_ptr<impl> impl_;
 };
 

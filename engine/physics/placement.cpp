@@ -49,22 +49,58 @@ pose object_pose(const object& o) {
   return {vec3(m[3]), rotation_of(m, o.lossy_scale())};
 }
 
+namespace {
+// The local rotation that gives an object of lossy scale `s` and local scale `ls` the world rotation
+// `q` under a mirroring parent whose linear part inverts to `parent_inverse` (null: no parent).
+quat mirrored_local_rotation(quat q, vec3 s, vec3 ls, const glm::mat3* parent_inverse) {
+  glm::mat3 world = glm::mat3_cast(q);
+  world[0] *= s.x;
+  world[1] *= s.y;
+  world[2] *= s.z;
+  const glm::mat3 local = parent_inverse ? *parent_inverse * world : world;
+  return orthonormal_rotation(local[0] * safe_inverse(ls.x), local[1] * safe_inverse(ls.y));
+}
+}  // namespace
+
 void set_object_pose(object& o, const pose& p) {
+  if (!o.parent() && !chain_mirrored(&o)) {
+    o.set_local_pose(p.position, p.rotation);  // as set_position and set_rotation would place it
+    return;
+  }
   o.set_position(p.position);
   if (!chain_mirrored(&o)) {
     o.set_rotation(p.rotation);
     return;
   }
-  // The local rotation that gives this world rotation under the parent's (mirroring) matrix.
   const object* parent = o.parent();
-  const vec3 s = o.lossy_scale();
-  glm::mat3 world = glm::mat3_cast(p.rotation);
-  world[0] *= s.x;
-  world[1] *= s.y;
-  world[2] *= s.z;
-  const glm::mat3 local = parent ? glm::inverse(glm::mat3(parent->world_matrix())) * world : world;
+  const glm::mat3 parent_inverse = parent ? glm::inverse(glm::mat3(parent->world_matrix())) : glm::mat3(1);
+  o.set_local_rotation(
+      mirrored_local_rotation(p.rotation, o.lossy_scale(), o.local_scale(), parent ? &parent_inverse : nullptr));
+}
+
+void set_object_pose(object& o, const pose& p, parent_frame& cache) {
+  const object* parent = o.parent();
+  if (!parent) {
+    set_object_pose(o, p);
+    return;
+  }
+  if (cache.parent != parent || cache.stamp != parent->world_stamp() || cache.stamp == 0) {
+    cache.parent = parent;
+    cache.stamp = parent->world_stamp();
+    cache.mirrored = chain_mirrored(parent);
+    cache.inverse = glm::inverse(parent->world_matrix());
+    cache.inverse_rotation = glm::inverse(parent->rotation());
+    cache.inverse_linear = glm::inverse(glm::mat3(parent->world_matrix()));
+    cache.scale = parent->lossy_scale();
+  }
+  // As object::set_position and object::set_rotation, or the mirrored case above, compute them.
+  const vec3 at = vec3(cache.inverse * vec4(p.position, 1));
   const vec3 ls = o.local_scale();
-  o.set_local_rotation(orthonormal_rotation(local[0] * safe_inverse(ls.x), local[1] * safe_inverse(ls.y)));
+  if (!cache.mirrored && !mirrored(ls)) {
+    o.set_local_pose(at, cache.inverse_rotation * p.rotation);
+    return;
+  }
+  o.set_local_pose(at, mirrored_local_rotation(p.rotation, cache.scale * ls, ls, &cache.inverse_linear));
 }
 
 mat4 matrix_below(const object& o, const object* ancestor) {

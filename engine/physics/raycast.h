@@ -1,6 +1,7 @@
 #pragma once
 // Ray casts against the colliders of the current runtime's physics world.
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "engine/core/math.h"
@@ -34,6 +35,36 @@ namespace physics {
 std::optional<raycast_hit> raycast(vec3 origin, vec3 direction,
                                    float max_distance = std::numeric_limits<float>::infinity(),
                                    layer_mask mask = all_layers, bool hit_triggers = false);
+
+// Many rays cast against the world as it stands, each answered exactly as raycast() answers it, for
+// less: what they can meet is gathered once (from Bullet's trees over a box the rays stay in, and the
+// static colliders moved since the last step that come near it), and each ray tests only the short
+// list under it. Gather again once objects have moved or the world has stepped; rays change nothing.
+class ray_batch {
+ public:
+  ray_batch();
+  ~ray_batch();
+  // A copy starts with nothing gathered (what it holds is good for one moment of one world).
+  ray_batch(const ray_batch&);
+  ray_batch& operator=(const ray_batch&);
+
+  // Gathers, in the current runtime's world, what rays within the box from lo to hi may meet.
+  void gather(vec3 lo, vec3 hi);
+  // Forgets what was gathered.
+  void clear();
+  // As raycast(), in the world gathered from (which must still be there). A ray that leaves the box,
+  // a batch not gathered, or one the world has moved on from (objects moved since) is cast on its own.
+  std::optional<raycast_hit> cast(vec3 origin, vec3 direction,
+                                  float max_distance = std::numeric_limits<float>::infinity(),
+                                  layer_mask mask = all_layers, bool hit_triggers = false) const;
+  // Colliders the last gather listed (Bullet's leaves and moved statics), for tests and benchmarks.
+  std::size_t gathered() const;
+
+  struct impl;
+
+ private:
+  std::unique_ptr<impl> impl_;
+};
 
 }  // namespace physics
 }  // namespace eng

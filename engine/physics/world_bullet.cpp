@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "engine/core/field_access.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/convert_bullet.h"
@@ -90,6 +92,16 @@ void near_pair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const 
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+// Whether two frames are equal bit for bit (a rest that is exact, not merely close).
+bool same_bits(const btTransform& a, const btTransform& b) {
+  for (int r = 0; r < 3; ++r)
+    for (int i = 0; i < 3; ++i)
+      if (std::memcmp(&a.getBasis()[r][i], &b.getBasis()[r][i], sizeof(btScalar)) != 0) return false;
+  for (int i = 0; i < 3; ++i)
+    if (std::memcmp(&a.getOrigin()[i], &b.getOrigin()[i], sizeof(btScalar)) != 0) return false;
+  return true;
+}
+
 template <class T>
 void erase_value(std::vector<T*>& v, T* x) {
   v.erase(std::remove(v.begin(), v.end(), x), v.end());
@@ -98,6 +110,13 @@ void erase_value(std::vector<T*>& v, T* x) {
 }  // namespace
 
 // --- the world ---
+
+btDefaultCollisionConstructionInfo physics_world::impl::pool_sizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
 
 physics_world::impl::impl() {
   gCalculateCombinedFrictionCallback = mean_friction;
@@ -114,6 +133,13 @@ physics_world::impl::impl() {
   dispatcher.setNearCallback(near_pair);
   detail::use_box_pairs(
       dispatcher, config.getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE));
+  // A sphere against a box is one closest-point test against the box's rounded faces (the same surface
+  // the general convex test sees), not four convex searches: the general test's trial turns change
+  // nothing for a sphere.
+  static btSphereBoxCollisionAlgorithm::CreateFunc sphere_box, box_sphere;
+  box_sphere.m_swapped = true;
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphere_box);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &box_sphere);
   world.setGravity(to_bt(gravity));
   // Static colliders are sleeping objects: their bounds are refreshed only when they move.
   world.setForceUpdateAllAabbs(false);
@@ -413,7 +439,8 @@ void physics_world::impl::rebuild(body_rec& b) {
     own_shape = std::move(compound);
     shape = own_shape.get();
   }
-  for (collider_rec* m : b.members) m->offset = inverse(b.principal) * frame_of(m);
+  b.from_principal = inverse(b.principal);
+  for (collider_rec* m : b.members) m->offset = b.from_principal * frame_of(m);
 
   const btTransform t = to_bt(object_pose(*b.obj) * b.principal);
   if (first) {
@@ -629,6 +656,13 @@ void physics_world::impl::gather_reach() {
     for (const collider_rec* m : b.members)
       if (m->own) add(*m->own);
   }
+  reach_all = {btVector3(1, 1, 1), btVector3(-1, -1, -1)};
+  if (reach.empty()) return;
+  reach_all = reach[0];
+  for (const detail::bounds& z : reach) {
+    reach_all.lo.setMin(z.lo);
+    reach_all.hi.setMax(z.hi);
+  }
 }
 
 bool physics_world::impl::out_of_reach(const collider_rec& c) const {
@@ -640,6 +674,7 @@ bool physics_world::impl::out_of_reach(const collider_rec& c) const {
   const btVector3 r(c.reach, c.reach, c.reach);
   lo.setMin(at - r);
   hi.setMax(at + r);
+  if (reach.empty() || !TestAabbAgainstAabb2(lo, hi, reach_all.lo, reach_all.hi)) return true;
   for (const detail::bounds& z : reach)
     if (TestAabbAgainstAabb2(lo, hi, z.lo, z.hi)) return false;
   return true;
@@ -649,14 +684,21 @@ void physics_world::impl::sync_moves() {
   if (moved.empty() && held.empty()) return;
   // Gathered first, in the order the objects moved: re-placing a collider changes the watch. Static
   // colliders held back at earlier steps come first.
-  std::vector<collider_rec*> statics_moved(held);
-  std::vector<body_rec*> bodies_moved;
-  if (!statics_moved.empty() || !moved.empty()) gather_reach();
+  // The lists are kept between steps, so that a step allocates nothing.
+  std::vector<collider_rec*>& statics_moved = sync_statics;
+  std::vector<body_rec*>& bodies_moved = sync_bodies;
+  statics_moved.assign(held.begin(), held.end());
+  bodies_moved.clear();
+  gather_reach();
   auto note_body = [&](body_rec* b) {
-    if (b && std::find(bodies_moved.begin(), bodies_moved.end(), b) == bodies_moved.end()) bodies_moved.push_back(b);
+    if (b && !b->noted) {
+      b->noted = true;
+      bodies_moved.push_back(b);
+    }
   };
-  const std::vector<const object*> list = std::move(moved);
-  moved.clear();
+  std::vector<const object*>& list = sync_objects;
+  list.clear();
+  list.swap(moved);
   ray_pending_of = SIZE_MAX;
   for (const object* o : list) {
     auto it = watched.find(o);
@@ -694,13 +736,19 @@ void physics_world::impl::sync_moves() {
     c.own->setWorldTransform(to_bt(shape_frame(c.settings.shape, c.obj->world_matrix(), c.scale, c.shape.inner)));
     world.updateSingleAabb(c.own.get());
   }
+  for (body_rec* bp : bodies_moved) bp->noted = false;
   for (body_rec* bp : bodies_moved) {
     body_rec& b = *bp;
     if (!b.in_world || b.queued) continue;
     const bool self_moved = b.obj->world_stamp() != b.stamp;
+    bool members_moved = false;
+    for (const collider_rec* m : b.members) members_moved = members_moved || m->obj->world_stamp() != m->stamp;
+    if (!self_moved && !members_moved) continue;
     bool layout_changed = false;
     const vec3 body_scale = b.obj->lossy_scale();
-    for (collider_rec* m : std::vector<collider_rec*>(b.members)) {
+    // A copy: a member that left the body is taken out of its list.
+    sync_members.assign(b.members.begin(), b.members.end());
+    for (collider_rec* m : sync_members) {
       const std::uint64_t st = m->obj->world_stamp();
       if (st == m->stamp) continue;
       m->stamp = st;
@@ -774,14 +822,13 @@ void physics_world::impl::check(body_rec& b) {
 
 void physics_world::impl::check_settings() {
   // Setters report their changes at once; this catches values written straight into the fields (the
-  // automation interface does that): every body each step, the colliders a window at a time.
+  // automation interface does that, through write_field): at the first step after any such write,
+  // every body and collider is compared with the settings it was built with.
+  const std::uint64_t writes = field_write_count();
+  if (writes == checked_writes) return;
+  checked_writes = writes;
   for (auto& b : bodies) check(*b);
-  constexpr std::size_t window = 64;
-  const std::size_t n = std::min(window, colliders.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    if (check_cursor >= colliders.size()) check_cursor = 0;
-    check(*colliders[check_cursor++]);
-  }
+  for (auto& c : colliders) check(*c);
 }
 
 // --- stepping ---
@@ -839,6 +886,14 @@ void physics_world::impl::tidy_broadphase() {
   static_inserts = 0;
 }
 
+void physics_world::impl::write_pose(body_rec& b) {
+  const btTransform& t = b.bt->getWorldTransform();
+  if (b.written_stamp != 0 && b.obj->world_stamp() == b.written_stamp && same_bits(t, b.written)) return;
+  set_object_pose(*b.obj, from_bt(t) * b.from_principal, b.parent_seen);
+  b.written = t;
+  b.written_stamp = b.obj->world_stamp();
+}
+
 void physics_world::impl::write_back() {
   for (auto& bp : bodies) {
     body_rec& b = *bp;
@@ -848,7 +903,7 @@ void physics_world::impl::write_back() {
         b.settings.kinematic ? !b.swept && (b.kinematic_velocity != vec3(0) || b.kinematic_angular_velocity != vec3(0))
                              : true;
     if (!b.settings.kinematic) clamp_angular_speed(bt, b.settings.max_angular_velocity);
-    if (moved_itself) set_object_pose(*b.obj, from_bt(bt.getWorldTransform()) * inverse(b.principal));
+    if (moved_itself) write_pose(b);
     b.swept = false;
     world.updateSingleAabb(&bt);
     update_followers(b);

@@ -1,6 +1,7 @@
 #pragma once
 // Inside of the physics world: the records of colliders and bodies and the Bullet world holding them.
 // Included only by the world's *_bullet.cpp files.
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstddef>
@@ -92,9 +93,11 @@ struct body_rec {
   std::vector<collider_rec*> solid;                        // non-trigger members, in the order of the shape's children
   std::vector<std::unique_ptr<btCollisionShape>> retired;  // shapes of members that left, until the rebuild
   pose principal;                                          // centre-of-mass frame in the object's rigid frame
+  pose from_principal;                                     // its inverse
   btVector3 unit_inertia{1, 1, 1};                         // principal inertia for a mass of 1
   bool queued = false;                                     // waits for a rebuild
   bool in_world = false;
+  bool noted = false;       // listed by the move sync under way
   std::uint64_t stamp = 0;  // its object's world stamp when last seen
   body_settings settings;
   float damping_step = 0;  // the step length the Bullet damping factors were computed for
@@ -106,6 +109,11 @@ struct body_rec {
   // Motion before the body entered the world (applied when it is built).
   vec3 start_velocity{0}, start_angular_velocity{0};
   vec3 step_velocity{0};  // velocity before the last step, for the impact speed of new contacts
+  // The Bullet frame last written back to its object, and the object's stamp right after: while both
+  // are unchanged, writing the pose again would give the object the same placement.
+  btTransform written;
+  std::uint64_t written_stamp = 0;
+  parent_frame parent_seen;  // its object's parent, as the write-back last used it
 };
 
 // An axis-aligned box, world units.
@@ -142,7 +150,11 @@ struct physics_world::impl final : placement_watcher {
   ~impl();
 
   // --- world state (Bullet objects are declared before the records and outlive them) ---
-  btDefaultCollisionConfiguration config;
+  // Bullet keeps its contact stores and pair algorithms in pools, cleared when the world is made (a
+  // world comes with every session); a stage holds far fewer pairs than Bullet's default room for four
+  // thousand, and more than the pools hold live on the heap.
+  static btDefaultCollisionConstructionInfo pool_sizes();
+  btDefaultCollisionConfiguration config{pool_sizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -164,7 +176,7 @@ struct physics_world::impl final : placement_watcher {
   std::vector<detail::collider_rec*> queue;       // colliders to (re)place
   std::vector<detail::body_rec*> body_queue;      // bodies to rebuild
   std::uint32_t next_id = 1;
-  std::size_t check_cursor = 0;         // next collider whose fields the settings check compares
+  std::uint64_t checked_writes = 0;     // field_write_count() when the settings were last compared
   int static_inserts = 0;               // static colliders added to Bullet since its trees were last rebuilt
   int steps_since_insert = 0;           // steps since the newest of them
   int steps_since_first = 0;            // steps since the oldest of them
@@ -200,7 +212,13 @@ struct physics_world::impl final : placement_watcher {
   bool out_of_reach(const detail::collider_rec& c) const;
   // Gathers the bounds of every body in the world, grown by what it may travel in a step or two.
   void gather_reach();
+  // The move sync's lists, kept for their storage.
+  std::vector<const object*> sync_objects;
+  std::vector<detail::collider_rec*> sync_statics;
+  std::vector<detail::body_rec*> sync_bodies;
+  std::vector<detail::collider_rec*> sync_members;
   std::vector<detail::bounds> reach;  // gathered at the start of the move sync
+  detail::bounds reach_all;           // the bounds of all of them (empty when there are none)
   void hold(detail::collider_rec& c);
   void unhold(detail::collider_rec& c);
   void check_settings();
@@ -222,6 +240,8 @@ struct physics_world::impl final : placement_watcher {
   // Rebuilds Bullet's tree of resting objects once a batch of static colliders has settled in it.
   void tidy_broadphase();
   void write_back();
+  // Places a body's object at its Bullet frame, unless it is there already.
+  void write_pose(detail::body_rec& b);
   // Records new contact pairs and trigger entries of the last step (contacts_bullet.cpp).
   void find_contacts();
   void dispatch_events();

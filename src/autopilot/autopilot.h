@@ -11,6 +11,9 @@
 // rolls each out with a point model of the hero's drive, friction, speed cap, falls and jump-pad
 // throws, and scores the rollouts: falling off the course is worst, then red blocks (which may
 // launch the hero), then walls and blocks (bumps), and progress along the course is the reward.
+// Rollouts that drive alike for their first steps share them, and the second headings go on from the
+// first stage's states, so that each step is worked out once; the choice is the same as if every
+// rollout were driven on its own. Each frame's rays go through one ray batch.
 // Control (autopilot.cpp): it presses to turn toward the chosen heading and releases once the hero
 // faces it. A hero that stops getting anywhere while the drive is on (held against a piece) is
 // noticed, and the autopilot turns away from what holds it and tries again.
@@ -25,6 +28,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/physics/raycast.h"
 
 class autopilot : public eng::component {
  public:
@@ -138,14 +142,28 @@ class autopilot : public eng::component {
     if (floor_id_[slot] != r) return nullptr;
     return &floor_[slot][std::size_t(fc)];
   }
-  static int row_index(float z) { return int(std::floor(z * (1 / cell_size))); }
+  static int row_index(float z) { return floor_int(z * (1 / cell_size)); }
+  // floor(v) as an int, for |v| < 2^31.
+  static int floor_int(float v) {
+    const int i = int(v);
+    return i - int(v < float(i));
+  }
+  // The columns of row r with floor under them (bit c for column c); none for a row not seen.
+  std::uint32_t solid_row(int r) const {
+    if (r < floor_low_ || r >= next_floor_row_) return 0;
+    const std::size_t slot = std::size_t(r) & (floor_slots - 1);
+    return floor_id_[slot] == r ? solid_bits_[slot] : 0;
+  }
   const std::vector<piece>& pieces() const { return pieces_; }
 
  private:
   // sight
   void look();
+  // What this frame's rays can meet, gathered once for them all.
+  eng::physics::ray_batch sight_;
   void scan_floor_row(int r);
   void scan_pieces();
+  int piece_rows() const;  // rows of the rolling scan, from just behind the hero
   void follow_pieces();
   void add_piece(eng::object* o);
   // The rows of cells seen, by row index (z / cell_size), in a ring of slots: row r lives in slot
@@ -192,27 +210,48 @@ class autopilot : public eng::component {
   // The best plan; escaping (the hero is held in place), one that turns away from the present heading.
   // lag: seconds before the press lands, driven straight on.
   choice plan(bool escaping = false, float lag = 0);
+  // A rollout to make: the first heading, held `hold` seconds once reached, then the second.
+  struct rollout_ask {
+    float yaw1 = 0, hold = 0, yaw2 = 0;
+  };
+  // The cost of each rollout asked for, into costs in the same order. Rollouts that drive alike for
+  // their first steps (the same heading, turning or not) share those steps: each is worked out once.
+  // like[k] >= 0: ask k drives exactly as ask like[k] of the last call did (the same first heading,
+  // and neither turns a second time), and its cost is reckoned from where that one ended.
+  // keep: holds (seconds once the first heading is reached) at whose end each ask's state is kept, ask
+  // k's for hold h as number k * keep.size() + h. from[k] >= 0: ask k drives as the last call's ask
+  // did until that call's state number from[k] (the same first heading, held at least that long), and
+  // goes on from there.
+  void rollouts(const start_state& s, const std::vector<rollout_ask>& asks, std::vector<float>& costs,
+                const std::vector<int>& like = {}, const std::vector<float>& keep = {},
+                const std::vector<int>& from = {}) const;
   float rollout(const start_state& s, float yaw1, float hold, float yaw2) const;
+  struct roller;  // one rollout's state between its steps
 
   // Inland cells: every cell within inland_reach cells of them is solid floor, so no point within
   // 1.2 units of a point in them is off the course (the rollouts' edge test needs no look there).
+  // Cells close inland have solid floor within two cells all round: no point within 0.9 units of a
+  // point in them is off the course.
   static constexpr int inland_reach = 3;
+  static constexpr std::uint8_t is_inland = 1, is_close_inland = 2;
   void mark_inland(const start_state& s);
-  bool inland(eng::vec2 p) const {
+  // is_inland and is_close_inland of the cell at p.
+  std::uint8_t inland_at(eng::vec2 p) const {
     const float fc = (p.x - x_min) * (1 / cell_size);
-    if (!(fc >= 0 && fc < float(columns)) || !(std::fabs(p.y) < 1e8f)) return false;
+    if (!(fc >= 0 && fc < float(columns)) || !(std::fabs(p.y) < 1e8f)) return 0;
     const int r = row_index(p.y) - inland_first_;
-    return r >= 0 && r < inland_rows_ && inland_[std::size_t(r) * columns + std::size_t(fc)];
+    return r >= 0 && r < inland_rows_ ? inland_[std::size_t(r) * columns + std::size_t(fc)] : 0;
   }
   int inland_first_ = 0, inland_rows_ = 0;
-  std::vector<std::uint8_t> inland_, inland_solid_, inland_row_;
+  std::vector<std::uint8_t> inland_;
+  std::vector<std::uint64_t> inland_across_, close_across_;
 
   // route (autopilot_route.cpp): the best corridor through the course seen ahead, as an x for each
   // row, found backwards from the far end over a grid of what each cell costs to drive through.
   void route(const start_state& s);
   std::vector<float> route_top_, route_best_;
   std::vector<int> route_next_;
-  std::vector<std::uint8_t> route_ground_;
+  std::vector<std::uint64_t> route_ground_;  // which cells of each row can be driven on, as bits
   // The route's x at a world z (the hero's own x where it has no route).
   float route_x(float z, float fallback) const;
   int route_first_ = 0;           // row of route_[0]

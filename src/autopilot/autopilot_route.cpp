@@ -27,8 +27,10 @@ constexpr float cost_off_centre = 0.3f;  // per unit off the middle of the cours
 }  // namespace
 
 float autopilot::route_x(float z, float fallback) const {
-  const int r = int(std::floor(z / cell_size)) - route_first_;
-  if (route_.empty() || r < 0) return fallback;
+  if (route_.empty()) return fallback;
+  if (!(std::fabs(z) < 1e8f)) return z > 0 ? route_.back() : fallback;  // far beyond either end
+  const int r = floor_int(z / cell_size) - route_first_;
+  if (r < 0) return fallback;
   return route_[std::size_t(std::min<int>(r, int(route_.size()) - 1))];
 }
 
@@ -45,36 +47,30 @@ void autopilot::route(const start_state& s) {
   std::vector<float>& top = route_top_;
   auto column_x = [](int c) { return x_min + (float(c) + 0.5f) * cell_size; };
 
-  // Whether each cell can be driven on, with a border of two cells all round for the edge test.
+  // Which cells can be driven on, a row's columns as bits (bit c + pad for column c), with a border
+  // of two cells all round for the edge test.
   constexpr int pad = 2;
-  const std::size_t gcols = cols + 2 * pad;
-  route_ground_.assign(std::size_t(rows + 2 * pad) * gcols, 0);
-  auto ground_at = [&](int r, int c) -> std::uint8_t& {
-    return route_ground_[std::size_t(r + pad) * gcols + std::size_t(c + pad)];
-  };
-  for (int r = -pad; r < rows + pad; ++r) {
-    const float z = (float(first + r) + 0.5f) * cell_size;
-    for (int c = 0; c < columns; ++c) {
-      const cell* k = floor_at(column_x(c), z);
-      ground_at(r, c) = k && (k->kind == ground::floor || k->kind == ground::boost || k->kind == ground::jump);
-    }
-  }
+  static_assert(columns + 2 * pad <= 64);
+  constexpr std::uint64_t strip = ((std::uint64_t(1) << (columns + 2 * pad)) - 1);
+  route_ground_.assign(std::size_t(rows + 2 * pad), 0);
+  for (int r = -pad; r < rows + pad; ++r)
+    route_ground_[std::size_t(r + pad)] = std::uint64_t(solid_row(first + r)) << pad;
+  auto void_row = [&](int r) { return ~route_ground_[std::size_t(r + pad)] & strip; };
 
   // The floor: void cells cannot be driven on; the edge is a risk.
   for (int r = 0; r < rows; ++r) {
     const float z = (float(first + r) + 0.5f) * cell_size;
+    const std::uint64_t ground = route_ground_[std::size_t(r + pad)];
+    // Void within a cell, and within two.
+    const std::uint64_t void1 = void_row(r - 1) | void_row(r) | void_row(r + 1);
+    const std::uint64_t void2 = void1 | void_row(r - 2) | void_row(r + 2);
     for (int c = 0; c < columns; ++c) {
-      if (!ground_at(r, c)) {
+      if (!((ground >> (c + pad)) & 1)) {
         at(r, c) = inf;
         continue;
       }
       top[std::size_t(r) * cols + std::size_t(c)] = floor_at(column_x(c), z)->top;
-      float edge = 0;
-      for (int dr = -2; dr <= 2 && edge < cost_edge_near; ++dr)
-        for (int dc = -2; dc <= 2; ++dc) {
-          if (ground_at(r + dr, c + dc)) continue;
-          edge = std::max(edge, std::max(std::abs(dr), std::abs(dc)) <= 1 ? cost_edge_near : cost_edge_far);
-        }
+      const float edge = (void1 >> (c + pad - 1)) & 7 ? cost_edge_near : (void2 >> c) & 31 ? cost_edge_far : 0.0f;
       at(r, c) = edge + cost_off_centre * std::fabs(column_x(c));
     }
   }

@@ -80,10 +80,19 @@ void autopilot::look() {
   // Rows fall behind for good; the ring holds every row from there to the farthest look.
   floor_low_ = std::max(floor_low_, first - 4);
   if (next_floor_row_ < floor_low_) next_floor_row_ = floor_low_;
+  // Every ray of the frame starts at the eye over a cell of the new floor rows or of the rolling scan.
+  const int piece_first = row_of(p.z - 2), piece_last = piece_first + piece_rows() - 1;
+  constexpr float room = 0.5f;
+  sight_.gather(
+      {column_x(0) - room, p.y + eye_height - eye_reach - room, row_z(std::min(next_floor_row_, piece_first)) - room},
+      {column_x(columns - 1) + room, p.y + eye_height + room, row_z(std::max(last, piece_last)) + room});
   for (; next_floor_row_ <= last; ++next_floor_row_) scan_floor_row(next_floor_row_);
   scan_pieces();
+  sight_.clear();
   follow_pieces();
 }
+
+int autopilot::piece_rows() const { return std::max(1, int((look_ + 2) / cell_size)); }
 
 void autopilot::scan_floor_row(int r) {
   const std::size_t slot = std::size_t(r) & (floor_slots - 1);
@@ -94,8 +103,7 @@ void autopilot::scan_floor_row(int r) {
   bits = 0;
   for (int c = 0; c < columns; ++c) {
     cell& k = cells[std::size_t(c)];
-    auto hit =
-        eng::physics::raycast({column_x(c), hero_y_ + eye_height, z}, {0, -1, 0}, eye_reach, world_layers::ground_mask);
+    auto hit = sight_.cast({column_x(c), hero_y_ + eye_height, z}, {0, -1, 0}, eye_reach, world_layers::ground_mask);
     if (!hit) {
       k.kind = ground::none;
       continue;
@@ -124,7 +132,7 @@ bool autopilot::near_floor(int r, int c) const {
 void autopilot::scan_pieces() {
   const eng::vec3 p = hero::instance->owner()->position();
   const int first = row_of(p.z - 2);
-  const int rows = std::max(1, int((look_ + 2) / cell_size));
+  const int rows = piece_rows();
   const int cells = rows * columns;
   for (int i = 0; i < rays_; ++i) {
     scan_cursor_ = (scan_cursor_ + 1) % cells;
@@ -132,7 +140,7 @@ void autopilot::scan_pieces() {
     const int c = scan_cursor_ % columns;
     // Void far from any floor holds nothing the hero could meet: no need to look there.
     if (!near_floor(r, c)) continue;
-    auto hit = eng::physics::raycast({column_x(c), p.y + eye_height, row_z(r)}, {0, -1, 0}, eye_reach, piece_mask);
+    auto hit = sight_.cast({column_x(c), p.y + eye_height, row_z(r)}, {0, -1, 0}, eye_reach, piece_mask);
     if (hit) add_piece(hit->object);
   }
 }

@@ -87,11 +87,12 @@ void hero::on_physics_step() {
     if (i >= ar_groundCheck.size() || !ar_groundCheck[i]) return std::nullopt;
     return eng::physics::raycast(ar_groundCheck[i]->position(), dir, len, mask);
   };
-  const eng::vec3 own_down = -owner()->up();
-  const bool hit_a = cast(0, own_down, short_ray).has_value();
-  const bool hit_b = cast(1, own_down, short_ray).has_value();
+  // Rays only look: the short ones are cast only when they can still decide something.
   const std::optional<eng::raycast_hit> ground = cast(2, {0, -1, 0}, long_ray);
   const eng::object* ground_collider = ground ? ground->object : nullptr;
+  const eng::vec3 own_down = ground ? -owner()->up() : eng::vec3(0);
+  const bool hit_a = ground && cast(0, own_down, short_ray).has_value();
+  const bool hit_b = ground && !hit_a && cast(1, own_down, short_ray).has_value();
   if (ground) {
     eng::object* o = ground->hit_object();
     if (o->compare_tag("bottom") && o->parent() && o->sibling_index() == 0) {
