@@ -7,6 +7,7 @@
 #include "engine/tween/tween.h"
 #include "src/camera/cam.h"
 #include "src/camera/cam_game.h"
+#include "src/camera/rotate.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -139,6 +140,24 @@ TEST_F(rig, a_shake_moves_the_camera_in_its_parents_x_y_plane_and_overlaps_come_
   seconds(0.5);
   EXPECT_EQ(camera_obj->local_position(), rest);
   EXPECT_EQ(eng::tween_count(camera_obj), 0);
+}
+
+// A spinner turns by rot x 100 x speed degrees a second about its own axes, and a changed rate or
+// axis holds from the next frame on (the turn of a frame is kept between frames).
+using spinner = runtime_fixture;
+
+TEST_F(spinner, follows_changes_of_rate_and_axis) {
+  eng::object* o = rt.create("spinner");
+  auto* r = o->add_component<rotate>();
+  r->rot = {0, 0.3f, 0};  // 30 degrees a second about y
+  frames(60);             // one second of 1/60 s frames
+  EXPECT_LT(quat_distance(o->local_rotation(), eng::euler_to_quat({0, 30, 0})), 1e-4f);
+  r->speed = 2;
+  frames(60);
+  EXPECT_LT(quat_distance(o->local_rotation(), eng::euler_to_quat({0, 90, 0})), 1e-4f);
+  r->rot = {0.45f, 0, 0};
+  frames(60);
+  EXPECT_LT(quat_distance(o->local_rotation(), eng::euler_to_quat({0, 90, 0}) * eng::euler_to_quat({90, 0, 0})), 1e-4f);
 }
 
 }  // namespace
