@@ -115,7 +115,18 @@ number_format number_format_for_language(std::string_view tag) {
 
 number_format device_number_format() {
   if (format_override()) return *format_override();
-  return number_format_for_language(language_from_posix_locale(first_env({"LC_ALL", "LC_NUMERIC", "LANG"})));
+  // The answer depends only on the locale value read, so the last one read and its format are kept
+  // and the tag is parsed again only when that value changes
+  thread_local std::string last_locale;
+  thread_local number_format last_format;
+  thread_local bool have_last = false;
+  const std::string_view locale = first_env({"LC_ALL", "LC_NUMERIC", "LANG"});
+  if (!have_last || locale != last_locale) {
+    last_format = number_format_for_language(language_from_posix_locale(locale));
+    last_locale.assign(locale);
+    have_last = true;
+  }
+  return last_format;
 }
 
 void set_number_format_override(std::optional<number_format> fmt) { format_override() = std::move(fmt); }
