@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <string>
 
+#if defined(__unix__) || defined(__APPLE__)
+extern char** environ;
+#endif
+
 namespace eng {
 
 namespace {
@@ -32,9 +36,41 @@ std::string_view env(const char* name) {
 
 // The first of the variables that is set and not empty ("" when none is).
 std::string_view first_env(std::initializer_list<const char*> names) {
-  for (const char* n : names)
-    if (!env(n).empty()) return env(n);
+  for (const char* n : names) {
+    const std::string_view v = env(n);
+    if (!v.empty()) return v;
+  }
   return {};
+}
+
+// The locale value that decides number formats: LC_ALL, else LC_NUMERIC, else LANG (set and not
+// empty). Read in one pass over the environment, taking the first entry of each name as getenv does,
+// because it is asked for on every frame the clock is shown.
+std::string_view numeric_locale_env() {
+#if defined(__unix__) || defined(__APPLE__)
+  std::string_view found[3];
+  bool seen[3] = {false, false, false};
+  static constexpr std::string_view keys[3] = {"LC_ALL=", "LC_NUMERIC=", "LANG="};
+  for (char** e = environ; e && *e; ++e) {
+    const char* entry = *e;
+    if (entry[0] != 'L') continue;
+    std::size_t n = 0;  // bounded: some entries (LS_COLORS) are long
+    while (n < 11 && entry[n]) ++n;
+    const std::string_view head(entry, n);
+    for (int k = 0; k < 3; ++k) {
+      if (!seen[k] && head.starts_with(keys[k])) {
+        seen[k] = true;
+        found[k] = std::string_view(entry + keys[k].size());
+        break;
+      }
+    }
+  }
+  for (const std::string_view v : found)
+    if (!v.empty()) return v;
+  return {};
+#else
+  return first_env({"LC_ALL", "LC_NUMERIC", "LANG"});
+#endif
 }
 
 struct tag_parts {
@@ -120,7 +156,7 @@ number_format device_number_format() {
   thread_local std::string last_locale;
   thread_local number_format last_format;
   thread_local bool have_last = false;
-  const std::string_view locale = first_env({"LC_ALL", "LC_NUMERIC", "LANG"});
+  const std::string_view locale = numeric_locale_env();
   if (!have_last || locale != last_locale) {
     last_format = number_format_for_language(language_from_posix_locale(locale));
     last_locale.assign(locale);
