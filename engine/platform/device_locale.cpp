@@ -1,8 +1,10 @@
 #include "engine/platform/device_locale.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -235,9 +237,16 @@ std::string format_fixed(double value, int decimals, const number_format& fmt) {
   // The exact decimal expansion of the double (at most 309 integer digits and 1074 decimals), then
   // rounded half away from zero at `decimals`: 0.125 gives 0.13, while 2.675 (really 2.67499...)
   // gives 2.67
-  static constexpr int exact_decimals = 1074;
+  // A double m * 2^-k (m odd) has exactly k decimals, so printing max(k, decimals + 1) of them is
+  // already exact; the digits past that are all zeros.
+  const double magnitude = std::fabs(value);
+  int binary_exponent = 0;
+  const double mantissa = std::frexp(magnitude, &binary_exponent);
+  const auto bits = std::uint64_t(std::ldexp(mantissa, 53));
+  const int exact_decimals = bits == 0 ? 0 : 53 - binary_exponent - std::countr_zero(bits);
+  const int printed = std::clamp(exact_decimals, decimals + 1, 1074);
   char buf[1500];
-  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, exact_decimals);
+  const auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, printed);
   std::string_view exact(buf, std::size_t(r.ptr - buf));
   const std::size_t dot = exact.find('.');
   std::string digits(exact.substr(0, dot));
