@@ -135,8 +135,10 @@ class object : public detail::ref_target {
           if (c->type() == t) return static_cast<T*>(c.get());
         return nullptr;
       }
-      for (auto& c : components_)
-        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+      for (auto& c : components_) {
+        const component& each = *c;
+        if (typeid(each) == typeid(T)) return static_cast<T*>(c.get());
+      }
     } else {
       for (auto& c : components_)
         if (auto t = dynamic_cast<T*>(c.get())) return t;
