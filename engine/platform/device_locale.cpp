@@ -16,7 +16,7 @@ namespace eng {
 
 namespace {
 
-constexpr const char* nbsp = "\xC2\xA0";         // U+00A0 no-break space
+constexpr const char* nbsp = "\xC2\xA0";             // U+00A0 no-break space
 constexpr const char* narrow_nbsp = "\xE2\x80\xAF";  // U+202F narrow no-break space
 constexpr const char* apostrophe = "\xE2\x80\x99";   // U+2019 right single quotation mark
 
@@ -206,8 +206,10 @@ bool scan_number(std::string_view s, const number_format& fmt, number_parts& out
       continue;
     }
     std::size_t glen = 0;
-    if (starts_with_at(s, i, group)) glen = group.size();
-    else if (space_groups && s[i] == ' ') glen = 1;
+    if (starts_with_at(s, i, group))
+      glen = group.size();
+    else if (space_groups && s[i] == ' ')
+      glen = 1;
     if (glen == 0) break;
     // A separator must close a first group of 1-3 digits or a later group of exactly 3
     if (grouped ? run != 3 : (run < 1 || run > 3)) return false;
@@ -247,15 +249,20 @@ std::string format_fixed(double value, int decimals, const number_format& fmt) {
   const int printed = std::clamp(exact_decimals, decimals + 1, 1074);
   char buf[1500];
   const auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, printed);
-  std::string_view exact(buf, std::size_t(r.ptr - buf));
+  return fixed_from_expansion(std::string_view(buf, std::size_t(r.ptr - buf)), value, decimals, fmt);
+}
+
+std::string fixed_from_expansion(std::string_view exact, double value, int decimals, const number_format& fmt) {
   const std::size_t dot = exact.find('.');
   std::string digits(exact.substr(0, dot));
   digits.append(exact.substr(dot + 1, std::size_t(decimals)));
   if (exact[dot + 1 + std::size_t(decimals)] >= '5') {
     std::size_t k = digits.size();
     while (k > 0 && digits[k - 1] == '9') digits[--k] = '0';
-    if (k == 0) digits.insert(digits.begin(), '1');
-    else ++digits[k - 1];
+    if (k == 0)
+      digits.insert(digits.begin(), '1');
+    else
+      ++digits[k - 1];
   }
   std::string text;
   if (std::signbit(value) && digits.find_first_not_of('0') != std::string::npos) text += '-';

@@ -62,6 +62,9 @@ bool scan_number(std::string_view text, const number_format& fmt, number_parts& 
 // ("12,50" in a comma format). A value that rounds to zero has no sign; NaN and infinities give
 // "NaN", "Infinity" and "-Infinity".
 std::string format_fixed(double value, int decimals, const number_format& fmt);
+// format_fixed's last half: `exact`, a decimal expansion of |value| ("0.125") carrying at least
+// decimals + 1 decimals, rounded half away from zero at `decimals` (0-30) and signed as `value`.
+std::string fixed_from_expansion(std::string_view exact, double value, int decimals, const number_format& fmt);
 // Parses the forms of scan_number into the nearest double; false (and `out` untouched) otherwise.
 bool parse_float(std::string_view text, const number_format& fmt, double& out);
 // parse_float in `fmt`, then with '.' and then ',' as the decimal separator (whichever differs from

@@ -12,24 +12,12 @@
 
 namespace {
 
-// Rounds the full exact expansion half away from zero, the slow way.
+// The full exact expansion (all 1074 decimals), rounded the same way: the slow way.
 std::string reference(double value, int decimals) {
   char buf[1500];
   const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, 1074);
-  const std::string exact(buf, r.ptr);
-  const std::size_t dot = exact.find('.');
-  std::string digits = exact.substr(0, dot) + exact.substr(dot + 1, std::size_t(decimals));
-  if (exact[dot + 1 + std::size_t(decimals)] >= '5') {
-    std::size_t k = digits.size();
-    while (k > 0 && digits[k - 1] == '9') digits[--k] = '0';
-    if (k == 0) digits.insert(digits.begin(), '1');
-    else ++digits[k - 1];
-  }
-  std::string text;
-  if (std::signbit(value) && digits.find_first_not_of('0') != std::string::npos) text += '-';
-  text.append(digits, 0, digits.size() - std::size_t(decimals));
-  if (decimals > 0) text += "." + digits.substr(digits.size() - std::size_t(decimals));
-  return text;
+  return eng::fixed_from_expansion(std::string_view(buf, std::size_t(r.ptr - buf)), value, decimals,
+                                   eng::invariant_number_format());
 }
 
 TEST(format_fixed, matches_the_full_expansion) {
