@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/field_access.h"
@@ -126,6 +127,59 @@ void detail::step_world::createPredictiveContacts(btScalar dt) {
 void detail::step_world::saveKinematicState(btScalar dt) {
   for (btRigidBody* b : kinematic)
     if (b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject()) b->saveKinematicState(dt);
+}
+
+detail::step_world::step_world(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                               btConstraintSolver* solver, btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+  if (m_ownsIslandManager) {
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+  }
+  m_islandManager = &islands_;
+  m_ownsIslandManager = false;
+}
+
+// Bullet's walk in the world's order, over the awake objects only (the sleeping statics keep the
+// island mark -1, companion -2 and hit fraction 1 it would give them).
+void detail::awake_islands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+  int index = 0;
+  for (btCollisionObject* o : awake_) {
+    if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+    o->setCompanionId(-1);
+    o->setHitFraction(1);
+  }
+  initUnionFind(index);
+  findUnions(dispatcher, world);
+}
+
+void detail::awake_islands::storeIslandActivationState(btCollisionWorld*) {
+  int index = 0;
+  for (btCollisionObject* o : awake_) {
+    if (!o->isStaticOrKinematicObject()) {
+      o->setIslandTag(getUnionFind().find(index));
+      getUnionFind().getElement(index).m_sz = o->getWorldArrayIndex();
+      o->setCompanionId(-1);
+      ++index;
+    } else {
+      o->setIslandTag(-1);
+      o->setCompanionId(-2);
+    }
+  }
+}
+
+void detail::step_world::updateAabbs() {
+#ifndef NDEBUG
+  int active = 0;
+  for (int i = 0; i < m_collisionObjects.size(); ++i) active += m_collisionObjects[i]->isActive() ? 1 : 0;
+  int listed = 0;
+  for (const btCollisionObject* o : awake) listed += o->isActive() ? 1 : 0;
+  if (active != listed) std::abort();  // a static piece was woken: its bounds would go stale
+  for (std::size_t i = 1; i < awake.size(); ++i)
+    if (awake[i - 1]->getWorldArrayIndex() >= awake[i]->getWorldArrayIndex()) std::abort();
+#endif
+  for (btCollisionObject* o : awake)
+    if (o->isActive()) updateSingleAabb(o);
 }
 
 btDefaultCollisionConstructionInfo physics_world::impl::pool_sizes() {
@@ -375,6 +429,7 @@ void physics_world::impl::place_static(collider_rec& c) {
   c.own->setUserIndex(detail::role_collider);
   c.own->setActivationState(ISLAND_SLEEPING);
   world.addCollisionObject(c.own.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+  c.own->setCompanionId(-2);  // the mark a step gives every static object
   // The farthest corner of its bounds from its object's position bounds the shape however it turns.
   const btVector3 at = to_bt(vec3(c.obj->world_matrix()[3]));
   const btBroadphaseProxy* h = c.own->getBroadphaseHandle();
@@ -883,8 +938,17 @@ void physics_world::impl::step(float dt) {
     b.step_velocity = from_bt(bt.getLinearVelocity());
   }
   world.kinematic.clear();
-  for (auto& bp : bodies)
-    if (bp->in_world && bp->bt->isKinematicObject()) world.kinematic.push_back(bp->bt.get());
+  world.awake.clear();
+  for (auto& bp : bodies) {
+    if (!bp->in_world) continue;
+    if (bp->bt->isKinematicObject()) world.kinematic.push_back(bp->bt.get());
+    world.awake.push_back(bp->bt.get());
+    for (collider_rec* m : bp->members)
+      if (m->own) world.awake.push_back(m->own.get());
+  }
+  std::sort(world.awake.begin(), world.awake.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+    return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+  });
   world.stepSimulation(dt, 0);
   write_back();
   find_contacts();

@@ -1,6 +1,7 @@
 #pragma once
 // Inside of the physics world: the records of colliders and bodies and the Bullet world holding them.
 // Included only by the world's *_bullet.cpp files.
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -135,19 +136,40 @@ struct pair_filter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// The islands of bodies that touch are found from the awake objects alone: a sleeping static piece
+// joins no island, and Bullet's walk would only write the marks it already has again.
+class awake_islands final : public btSimulationIslandManager {
+ public:
+  explicit awake_islands(const std::vector<btCollisionObject*>& awake) : awake_(awake) {}
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+  void storeIslandActivationState(btCollisionWorld* world) override;
+
+ private:
+  const std::vector<btCollisionObject*>& awake_;
+};
+
 // Bullet's world with less to walk per step. No body uses swept (continuous) collision, so the look
 // ahead for swept contacts, which integrates every body's motion once more to find none, is left out
 // (what it would leave behind, each body's hit fraction at 1, is set all the same). The kinematic
 // bodies save their motion from the list the physics world keeps, not from a walk over every object
-// (each saves its own, so the order does not matter).
+// (each saves its own, so the order does not matter). Static pieces sleep from the moment they are
+// placed and nothing wakes them, so only the awake objects have their bounds updated, in the world's
+// order as before.
 class step_world final : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  step_world(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+             btCollisionConfiguration* config);
   std::vector<btRigidBody*> kinematic;  // every kinematic body in the world, set before each step
+  // Every body and body follower in the world, in the world's order, set before each step.
+  std::vector<btCollisionObject*> awake;
+  void updateAabbs() override;
 
  protected:
   void createPredictiveContacts(btScalar dt) override;
   void saveKinematicState(btScalar dt) override;
+
+ private:
+  awake_islands islands_{awake};
 };
 
 // Contacts of dynamic bodies with the rims of static boxes' top faces act as contacts with the faces,
