@@ -109,11 +109,9 @@ struct ray_query final : btBroadphaseRayCallback {
     if (world.ray_pending_of == world.moved.size()) return;
     world.ray_pending.clear();
     world.ray_pending_bodies.clear();
-    for (const object* obj : world.moved) {
-      auto it = world.watched.find(obj);
-      if (it == world.watched.end()) continue;
-      if (it->second.body) world.ray_pending_bodies.push_back(it->second.body);
-      for (const collider_rec* c : it->second.colliders)
+    for (const detail::watched* w : world.moved) {
+      if (w->body) world.ray_pending_bodies.push_back(w->body);
+      for (const collider_rec* c : w->colliders)
         if (!c->body) world.ray_pending.push_back(c);
     }
     world.ray_pending_of = world.moved.size();

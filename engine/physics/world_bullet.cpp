@@ -642,20 +642,18 @@ void physics_world::impl::process_queues() {
 
 // --- the move watch ---
 
-void physics_world::impl::placement_changed(object& o) {
-  auto it = watched.find(&o);
-  if (it == watched.end() || it->second.moved) return;
-  it->second.moved = true;
-  moved.push_back(&o);
+detail::watched& physics_world::impl::watch_record(const object* o) {
+  detail::watched& w = watched[o];
+  w.moved_list = &moved;
+  const_cast<object*>(o)->set_watcher(&w);
+  return w;
 }
 
 void physics_world::impl::watch(collider_rec& c) {
   ray_pending_of = SIZE_MAX;
   if (c.watched) return;
   c.watched = true;
-  detail::watched& w = watched[c.obj];
-  w.colliders.push_back(&c);
-  c.obj->set_watcher(this);
+  watch_record(c.obj).colliders.push_back(&c);
 }
 
 void physics_world::impl::unwatch(collider_rec& c) {
@@ -670,9 +668,7 @@ void physics_world::impl::unwatch(collider_rec& c) {
 
 void physics_world::impl::watch(body_rec& b) {
   ray_pending_of = SIZE_MAX;
-  detail::watched& w = watched[b.obj];
-  w.body = &b;
-  b.obj->set_watcher(this);
+  watch_record(b.obj).body = &b;
 }
 
 void physics_world::impl::unwatch(body_rec& b) {
@@ -685,7 +681,7 @@ void physics_world::impl::unwatch(body_rec& b) {
 
 void physics_world::impl::release(const object* o, detail::watched& w) {
   if (!w.colliders.empty() || w.body) return;
-  if (w.moved) moved.erase(std::remove(moved.begin(), moved.end(), o), moved.end());
+  if (w.moved) erase_value(moved, &w);
   const_cast<object*>(o)->set_watcher(nullptr);
   watched.erase(o);
 }
@@ -768,16 +764,14 @@ void physics_world::impl::sync_moves() {
       bodies_moved.push_back(b);
     }
   };
-  std::vector<const object*>& list = sync_objects;
+  std::vector<detail::watched*>& list = sync_objects;
   list.clear();
   list.swap(moved);
   ray_pending_of = SIZE_MAX;
-  for (const object* o : list) {
-    auto it = watched.find(o);
-    if (it == watched.end()) continue;
-    it->second.moved = false;
-    note_body(it->second.body);
-    for (collider_rec* c : it->second.colliders) {
+  for (detail::watched* w : list) {
+    w->moved = false;
+    note_body(w->body);
+    for (collider_rec* c : w->colliders) {
       if (c->body) {
         note_body(c->body);
       } else if (!c->held && c->obj->world_stamp() != c->stamp) {

@@ -78,10 +78,17 @@ struct collider_rec {
 };
 
 // The records on one watched object: the move sync visits only the objects that told it they moved.
-struct watched {
+// The record is its object's watcher, so that a move finds it without a lookup.
+struct watched final : placement_watcher {
   std::vector<collider_rec*> colliders;  // placed colliders on the object (static ones and body members)
   body_rec* body = nullptr;              // the body on the object, while it is in the world
-  bool moved = false;                    // listed in impl::moved
+  bool moved = false;                    // listed in `moved_list`
+  std::vector<watched*>* moved_list = nullptr;  // impl::moved
+  void placement_changed(object&) override {
+    if (moved) return;
+    moved = true;
+    moved_list->push_back(this);
+  }
 };
 
 struct body_rec {
@@ -182,7 +189,7 @@ void use_box_pairs(btCollisionDispatcher& dispatcher, btCollisionAlgorithmCreate
 
 }  // namespace detail
 
-struct physics_world::impl final : placement_watcher {
+struct physics_world::impl final {
   impl();
   ~impl();
 
@@ -204,7 +211,7 @@ struct physics_world::impl final : placement_watcher {
   std::vector<std::unique_ptr<detail::body_rec>> bodies;
   std::unordered_map<const object*, detail::body_rec*> body_at;  // lookups only, never walked
   std::unordered_map<const object*, detail::watched> watched;    // lookups only, never walked
-  std::vector<const object*> moved;         // watched objects moved since the last sync, in the order they moved
+  std::vector<detail::watched*> moved;      // watched objects moved since the last sync, in the order they moved
   std::vector<detail::collider_rec*> held;  // static colliders moved far from every body, not yet synced
   // Static colliders moved since the last step, for rays (rebuilt when `moved` grows).
   mutable std::vector<const detail::collider_rec*> ray_pending;
@@ -229,7 +236,8 @@ struct physics_world::impl final : placement_watcher {
   void enqueue(detail::body_rec& b);
 
   // --- the move watch ---
-  void placement_changed(object& o) override;
+  // The record of an object's watch, made when it is first watched.
+  detail::watched& watch_record(const object* o);
   void watch(detail::collider_rec& c);
   void unwatch(detail::collider_rec& c);
   void watch(detail::body_rec& b);
@@ -250,7 +258,7 @@ struct physics_world::impl final : placement_watcher {
   // Gathers the bounds of every body in the world, grown by what it may travel in a step or two.
   void gather_reach();
   // The move sync's lists, kept for their storage.
-  std::vector<const object*> sync_objects;
+  std::vector<detail::watched*> sync_objects;
   std::vector<detail::collider_rec*> sync_statics;
   std::vector<detail::body_rec*> sync_bodies;
   std::vector<detail::collider_rec*> sync_members;
