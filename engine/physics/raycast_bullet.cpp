@@ -274,6 +274,9 @@ std::optional<raycast_hit> answer(const physics_world::impl& world, const ray_qu
   return h;
 }
 
+// Room round a single ray's box for rounding, units (a leaf's box is wider than its shape by more).
+constexpr btScalar ray_box_margin = 0.01f;
+
 // A ray's unit direction and finite length; false for no ray at all.
 bool ray_of(vec3 direction, float max_distance, vec3& dir, float& reach) {
   const float len = glm::length(direction);
@@ -292,7 +295,30 @@ std::optional<raycast_hit> physics_world::raycast(vec3 origin, vec3 direction, f
   float reach;
   if (!ray_of(direction, max_distance, dir, reach)) return std::nullopt;
   ray_query q(*impl_, to_bt(origin), to_bt(dir), reach, mask, hit_triggers);
-  impl_->broadphase.rayTest(to_bt(origin), to_bt(origin + dir * reach), q);
+  // The leaves that reach into the ray's box, walked as Bullet's ray test walks them (the tree of
+  // moving objects, then that of resting ones, each depth first), and among them those whose boxes
+  // the ray passes through by Bullet's own test: a box the ray passes through has every box above it
+  // passed through too, so these are the leaves Bullet's ray test finds, in its order. A box test per
+  // inner node is cheaper than Bullet's ray test per node.
+  const btVector3 from = to_bt(origin), to = to_bt(origin + dir * reach);
+  struct visit final : btDbvt::ICollide {
+    ray_query* q = nullptr;
+    const btVector3* from = nullptr;
+    void Process(const btDbvtNode* n) override {
+      const btVector3 bounds[2] = {n->volume.Mins(), n->volume.Maxs()};
+      btScalar tmin = 1;
+      if (btRayAabb2(*from, q->m_rayDirectionInverse, q->m_signs, bounds, tmin, 0, q->m_lambda_max))
+        q->process(static_cast<const btDbvtProxy*>(n->data));
+    }
+  } v;
+  v.q = &q;
+  v.from = &from;
+  btVector3 lo = from, hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  const btVector3 m(ray_box_margin, ray_box_margin, ray_box_margin);
+  const btDbvtVolume box = btDbvtVolume::FromMM(lo - m, hi + m);
+  for (const btDbvt& set : impl_->broadphase.m_sets) set.collideTV(set.m_root, box, v);
   q.pending();
   return answer(*impl_, q, origin, dir);
 }
