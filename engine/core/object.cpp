@@ -9,8 +9,9 @@
 
 namespace eng {
 
+std::uint64_t object::g_stamp_ = 0;
+
 namespace {
-std::uint64_t g_stamp = 0;
 
 // Runs the operation of a message on one component.
 class message_visitor final : public field_visitor {
@@ -66,9 +67,9 @@ class remap_visitor final : public field_visitor {
 std::unique_ptr<object> copy_rec(const object& src, remap_table& table, std::vector<component*>& comps);
 }  // namespace
 
-object::object(std::string name) : name_(std::move(name)), stamp_(++g_stamp) {}
+object::object(std::string name) : name_(std::move(name)), stamp_(++g_stamp_) {}
 
-std::uint64_t object::latest_world_stamp() { return g_stamp; }
+std::uint64_t object::latest_world_stamp() { return g_stamp_; }
 
 const component_type* detail::find_registered_type(const std::type_info& t) {
   return component_registry::get().find(std::type_index(t));
@@ -82,11 +83,17 @@ object::~object() {
 }
 
 void object::mark_dirty() {
-  world_dirty_ = true;
-  inverse_dirty_ = rot_dirty_ = scale_dirty_ = true;
-  stamp_ = ++g_stamp;
-  if (watcher_) watcher_->placement_changed(*this);
-  for (auto& c : children_) c->mark_dirty();
+  mark_self_dirty();
+  if (!children_.empty()) mark_children_dirty();
+}
+
+void object::mark_children_dirty() {
+  // A child without children of its own (most of them) costs no call.
+  for (auto& c : children_) {
+    object& o = *c;
+    o.mark_self_dirty();
+    if (!o.children_.empty()) o.mark_children_dirty();
+  }
 }
 
 // --- activation ---
@@ -252,24 +259,7 @@ std::unique_ptr<object> object::release_child(object* c) {
 // --- placement ---
 
 vec3 object::local_euler() const { return quat_to_euler(local_rot_); }
-void object::set_local_position(vec3 p) {
-  local_pos_ = p;
-  mark_dirty();
-}
-void object::set_local_rotation(quat q) {
-  local_rot_ = glm::normalize(q);
-  mark_dirty();
-}
-void object::set_local_pose(vec3 p, quat q) {
-  local_pos_ = p;
-  local_rot_ = glm::normalize(q);
-  mark_dirty();
-}
 void object::set_local_euler(vec3 d) { set_local_rotation(euler_to_quat(d)); }
-void object::set_local_scale(vec3 s) {
-  local_scale_ = s;
-  mark_dirty();
-}
 
 const mat4& object::world_matrix() const {
   if (world_dirty_) {

@@ -80,12 +80,27 @@ class object : public detail::ref_target {
   quat local_rotation() const { return local_rot_; }
   vec3 local_scale() const { return local_scale_; }
   vec3 local_euler() const;
-  void set_local_position(vec3 p);
-  void set_local_rotation(quat q);
+  // The setters are inline: spinning and tweened objects call them every frame.
+  void set_local_position(vec3 p) {
+    local_pos_ = p;
+    mark_dirty();
+  }
+  // Keeps q normalized.
+  void set_local_rotation(quat q) {
+    local_rot_ = glm::normalize(q);
+    mark_dirty();
+  }
   void set_local_euler(vec3 degrees);
-  void set_local_scale(vec3 s);
+  void set_local_scale(vec3 s) {
+    local_scale_ = s;
+    mark_dirty();
+  }
   // Sets the local position and rotation as one placement change.
-  void set_local_pose(vec3 p, quat q);
+  void set_local_pose(vec3 p, quat q) {
+    local_pos_ = p;
+    local_rot_ = glm::normalize(q);
+    mark_dirty();
+  }
 
   // --- world placement ---
   vec3 position() const;
@@ -173,7 +188,17 @@ class object : public detail::ref_target {
  private:
   friend class runtime;
   friend class component;
+  // Marks this object and everything below it as moved: caches stale, new stamps (parents before
+  // children, in child order), watchers told.
   void mark_dirty();
+  void mark_children_dirty();
+  // The part of mark_dirty for this object alone.
+  void mark_self_dirty() {
+    world_dirty_ = inverse_dirty_ = rot_dirty_ = scale_dirty_ = true;
+    stamp_ = ++g_stamp_;
+    if (watcher_) watcher_->placement_changed(*this);
+  }
+  static std::uint64_t g_stamp_;  // the newest stamp handed out
   void refresh_activation();
   void set_live(bool live);
   void activate_component(component* c);
@@ -195,7 +220,6 @@ class object : public detail::ref_target {
   quat local_rot_{1, 0, 0, 0};
   vec3 local_scale_{1};
   mutable mat4 world_{1};
-  mutable bool world_dirty_ = true;
   // World rotation, scale and the inverse world matrix, worked out on first use after a change: they
   // go stale together with world_ (mark_dirty), or when the object leaves its parent.
   const mat4& inverse_world_matrix() const;
@@ -203,6 +227,8 @@ class object : public detail::ref_target {
   mutable mat4 inverse_world_{1};
   mutable quat world_rot_{1, 0, 0, 0};
   mutable vec3 world_scale_{1};
+  // The four cache flags sit side by side so that a move marks them all with one store.
+  mutable bool world_dirty_ = true;
   mutable bool inverse_dirty_ = true;
   mutable bool rot_dirty_ = true;
   mutable bool scale_dirty_ = true;
