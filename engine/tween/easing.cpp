@@ -31,6 +31,8 @@ constexpr double pi = std::numbers::pi;
 constexpr double back_s = 1.70158;
 constexpr double back_s2 = back_s * 1.525;
 
+double cube(double y) { return y * y * y; }
+
 double out_bounce(double t) {
   constexpr double n = 7.5625, d = 2.75;
   if (t < 1 / d) return n * t * t;
@@ -56,7 +58,9 @@ double eval(ease e, double t) {
     case ease::in_out_quad: return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
     case ease::in_cubic: return t * t * t;
     case ease::out_cubic: return 1 - std::pow(1 - t, 3);
-    case ease::in_out_cubic: return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2;
+    // For every float t, y * y * y gives the same float progress here as std::pow(y, 3) (checked over
+    // all of them), for less.
+    case ease::in_out_cubic: return t < 0.5 ? 4 * t * t * t : 1 - cube(-2 * t + 2) / 2;
     case ease::in_quart: return std::pow(t, 4);
     case ease::out_quart: return 1 - std::pow(1 - t, 4);
     case ease::in_out_quart: return t < 0.5 ? 8 * std::pow(t, 4) : 1 - std::pow(-2 * t + 2, 4) / 2;
@@ -81,9 +85,11 @@ double eval(ease e, double t) {
     // Elastic: a sine of period 0.3 (0.45 for the two-sided curve) under an exponential envelope.
     case ease::in_elastic: return -std::pow(2, 10 * t - 10) * std::sin((t * 10 - 10.75) * (2 * pi / 3));
     case ease::out_elastic: return std::pow(2, -10 * t) * std::sin((t * 10 - 0.75) * (2 * pi / 3)) + 1;
+    // exp2 is not always the same double as std::pow(2, x), but for every float t it gives the same
+    // float progress here (checked over all of them), for less.
     case ease::in_out_elastic:
-      return t < 0.5 ? -(std::pow(2, 20 * t - 10) * std::sin((20 * t - 11.125) * (2 * pi / 4.5))) / 2
-                     : (std::pow(2, -20 * t + 10) * std::sin((20 * t - 11.125) * (2 * pi / 4.5))) / 2 + 1;
+      return t < 0.5 ? -(std::exp2(20 * t - 10) * std::sin((20 * t - 11.125) * (2 * pi / 4.5))) / 2
+                     : (std::exp2(-20 * t + 10) * std::sin((20 * t - 11.125) * (2 * pi / 4.5))) / 2 + 1;
     case ease::in_bounce: return 1 - out_bounce(1 - t);
     case ease::out_bounce: return out_bounce(t);
     case ease::in_out_bounce: return t < 0.5 ? (1 - out_bounce(1 - 2 * t)) / 2 : (1 + out_bounce(2 * t - 1)) / 2;

@@ -62,6 +62,18 @@ float lerp_exact(float a, float b, float e) {
   return a + (b - a) * e;
 }
 
+// write_value of the value at progress e, working out only the axes that are written.
+void write_eased(object* o, const detail::tween_state& s, float e) {
+  const int i = axis_index(s.params.axis);
+  if (i < 0) {
+    write_value(o, s, vec3{lerp_exact(s.from.x, s.to.x, e), lerp_exact(s.from.y, s.to.y, e), lerp_exact(s.from.z, s.to.z, e)});
+    return;
+  }
+  vec3 v{0};
+  v[i] = lerp_exact(s.from[i], s.to[i], e);
+  write_value(o, s, v);
+}
+
 // Reads the start value and works out the end value.
 void begin(detail::tween_state& s, const object* o) {
   s.from = read_value(o, s.params.property);
@@ -74,6 +86,51 @@ void begin(detail::tween_state& s, const object* o) {
     to = only;
   }
   s.to = to;
+}
+
+// Advances one tween by dt seconds and writes its value.
+void advance(detail::tween_state& s, object* o, double dt) {
+  if (s.waiting) {
+    s.wait_left -= dt;
+    if (s.wait_left > 0) return;
+    // The part of the frame after the delay ran out already counts as running time.
+    dt = -s.wait_left;
+    s.waiting = false;
+    begin(s, o);
+  }
+  const double d = s.params.duration;
+  bool finished = d <= 0;
+  if (!finished) {
+    s.t += dt;
+    if (s.t >= d) {
+      const double whole = std::floor(s.t / d);
+      s.leg += std::int64_t(whole);
+      s.t -= whole * d;
+      while (s.t >= d) {
+        s.t -= d;
+        ++s.leg;
+      }
+      if (s.t < 0) s.t = 0;
+    }
+    finished = s.legs > 0 && s.leg >= s.legs;
+  }
+  const bool ping_pong = s.params.loop == loop_type::ping_pong;
+  if (finished) {
+    // The end value is written exactly: after an even number of ping-pong legs the start, else the target.
+    const bool back_home = ping_pong && s.legs > 0 && s.legs % 2 == 0;
+    write_value(o, s, back_home ? s.from : s.to);
+    s.dead = true;
+    if (s.params.on_complete) {
+      auto fn = std::move(s.params.on_complete);
+      fn();
+    }
+    return;
+  }
+  const double u = s.t / d;
+  // A backward ping-pong leg is the forward leg played in reverse time.
+  const float forward = float(ping_pong && (s.leg % 2) == 1 ? 1 - u : u);
+  const float e = apply_ease(s.params.curve, forward);
+  write_eased(o, s, e);
 }
 
 }  // namespace
@@ -152,51 +209,6 @@ void tween_manager::late_frame() {
   }
   stepping_ = false;
   compact();
-}
-
-void tween_manager::advance(detail::tween_state& s, object* o, double dt) {
-  if (s.waiting) {
-    s.wait_left -= dt;
-    if (s.wait_left > 0) return;
-    // The part of the frame after the delay ran out already counts as running time.
-    dt = -s.wait_left;
-    s.waiting = false;
-    begin(s, o);
-  }
-  const double d = s.params.duration;
-  bool finished = d <= 0;
-  if (!finished) {
-    s.t += dt;
-    if (s.t >= d) {
-      const double whole = std::floor(s.t / d);
-      s.leg += std::int64_t(whole);
-      s.t -= whole * d;
-      while (s.t >= d) {
-        s.t -= d;
-        ++s.leg;
-      }
-      if (s.t < 0) s.t = 0;
-    }
-    finished = s.legs > 0 && s.leg >= s.legs;
-  }
-  const bool ping_pong = s.params.loop == loop_type::ping_pong;
-  if (finished) {
-    // The end value is written exactly: after an even number of ping-pong legs the start, else the target.
-    const bool back_home = ping_pong && s.legs > 0 && s.legs % 2 == 0;
-    write_value(o, s, back_home ? s.from : s.to);
-    s.dead = true;
-    if (s.params.on_complete) {
-      auto fn = std::move(s.params.on_complete);
-      fn();
-    }
-    return;
-  }
-  const double u = s.t / d;
-  // A backward ping-pong leg is the forward leg played in reverse time.
-  const float forward = float(ping_pong && (s.leg % 2) == 1 ? 1 - u : u);
-  const float e = apply_ease(s.params.curve, forward);
-  write_value(o, s,
-              vec3{lerp_exact(s.from.x, s.to.x, e), lerp_exact(s.from.y, s.to.y, e), lerp_exact(s.from.z, s.to.z, e)});
 }
 
 }  // namespace eng

@@ -53,7 +53,6 @@ class tween_manager : public system {
   void late_frame() override;
 
  private:
-  void advance(detail::tween_state& s, object* o, double dt);
   void compact();
 
   runtime* rt_;

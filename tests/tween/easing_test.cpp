@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <numbers>
 #include <string>
 
 #include "engine/tween/easing.h"
@@ -74,6 +77,28 @@ TEST(easing, families_are_consistent) {
       }
     }
     EXPECT_NEAR(apply_ease(both, 0.4999f), apply_ease(both, 0.5001f), 0.03f);  // the halves meet (circ: steeply)
+  }
+}
+
+// Two curves are worked out in a cheaper form than their textbook one (a product for a cube, exp2 for
+// a power of two). The doubles differ now and then, but the float progress must not: checked here
+// over floats spread evenly across (0, 1) by bit pattern, among them many where the doubles differ.
+TEST(easing, cheap_forms_give_the_textbook_floats) {
+  constexpr double pi = std::numbers::pi;
+  auto textbook = [&](ease e, double t) -> double {
+    if (e == ease::in_out_cubic) return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2;
+    return t < 0.5 ? -(std::pow(2, 20 * t - 10) * std::sin((20 * t - 11.125) * (2 * pi / 4.5))) / 2
+                   : (std::pow(2, -20 * t + 10) * std::sin((20 * t - 11.125) * (2 * pi / 4.5))) / 2 + 1;
+  };
+  for (ease e : {ease::in_out_cubic, ease::in_out_elastic}) {
+    SCOPED_TRACE(eng::enum_names(ease{})[int(e)]);
+    int wrong = 0;
+    for (std::uint32_t bits = 1; bits < 0x3f800000u; bits += 4099) {
+      float t;
+      std::memcpy(&t, &bits, sizeof t);
+      if (apply_ease(e, t) != float(textbook(e, t)) && ++wrong <= 3) ADD_FAILURE() << "t = " << t;
+    }
+    EXPECT_EQ(wrong, 0);
   }
 }
 
