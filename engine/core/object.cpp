@@ -82,11 +82,6 @@ object::~object() {
   components_.clear();
 }
 
-void object::mark_dirty() {
-  mark_self_dirty();
-  if (!children_.empty()) mark_children_dirty();
-}
-
 void object::mark_children_dirty() {
   // A child without children of its own (most of them) costs no call.
   for (auto& c : children_) {
@@ -261,13 +256,10 @@ std::unique_ptr<object> object::release_child(object* c) {
 vec3 object::local_euler() const { return quat_to_euler(local_rot_); }
 void object::set_local_euler(vec3 d) { set_local_rotation(euler_to_quat(d)); }
 
-const mat4& object::world_matrix() const {
-  if (world_dirty_) {
-    const mat4 local = compose(local_pos_, local_rot_, local_scale_);
-    world_ = parent_ ? parent_->world_matrix() * local : local;
-    world_dirty_ = false;
-  }
-  return world_;
+void object::refresh_world_matrix() const {
+  const mat4 local = compose(local_pos_, local_rot_, local_scale_);
+  world_ = parent_ ? parent_->world_matrix() * local : local;
+  world_dirty_ = false;
 }
 
 vec3 object::position() const { return vec3(world_matrix()[3]); }
@@ -311,12 +303,9 @@ void object::set_rotation(quat q) {
 vec3 object::euler() const { return quat_to_euler(rotation()); }
 void object::set_euler(vec3 d) { set_rotation(euler_to_quat(d)); }
 
-vec3 object::lossy_scale() const {
-  if (scale_dirty_) {
-    world_scale_ = parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_;
-    scale_dirty_ = false;
-  }
-  return world_scale_;
+void object::refresh_lossy_scale() const {
+  world_scale_ = parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_;
+  scale_dirty_ = false;
 }
 
 vec3 object::transform_point(vec3 p) const { return vec3(world_matrix() * vec4(p, 1)); }

@@ -111,9 +111,15 @@ class object : public detail::ref_target {
   vec3 euler() const;
   void set_euler(vec3 degrees);
   // Product of the scales along the parent chain (exact without rotated non-uniform parents).
-  vec3 lossy_scale() const;
-  // Full local-to-world matrix, mirroring included.
-  const mat4& world_matrix() const;
+  vec3 lossy_scale() const {
+    if (scale_dirty_) refresh_lossy_scale();
+    return world_scale_;
+  }
+  // Full local-to-world matrix, mirroring included (worked out again only after a change).
+  const mat4& world_matrix() const {
+    if (world_dirty_) refresh_world_matrix();
+    return world_;
+  }
   vec3 transform_point(vec3 local) const;
   vec3 inverse_transform_point(vec3 world) const;
   vec3 transform_direction(vec3 local) const;  // rotation only
@@ -190,7 +196,10 @@ class object : public detail::ref_target {
   friend class component;
   // Marks this object and everything below it as moved: caches stale, new stamps (parents before
   // children, in child order), watchers told.
-  void mark_dirty();
+  void mark_dirty() {
+    mark_self_dirty();
+    if (!children_.empty()) mark_children_dirty();
+  }
   void mark_children_dirty();
   // The part of mark_dirty for this object alone.
   void mark_self_dirty() {
@@ -223,6 +232,8 @@ class object : public detail::ref_target {
   // World rotation, scale and the inverse world matrix, worked out on first use after a change: they
   // go stale together with world_ (mark_dirty), or when the object leaves its parent.
   const mat4& inverse_world_matrix() const;
+  void refresh_world_matrix() const;
+  void refresh_lossy_scale() const;
   void forget_cached_placement();
   mutable mat4 inverse_world_{1};
   mutable quat world_rot_{1, 0, 0, 0};
