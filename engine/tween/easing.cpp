@@ -72,7 +72,8 @@ double eval(ease e, double t) {
     case ease::in_out_sine: return -(std::cos(pi * t) - 1) / 2;
     case ease::in_expo: return std::pow(2, 10 * t - 10);
     case ease::out_expo: return 1 - std::pow(2, -10 * t);
-    case ease::in_out_expo: return t < 0.5 ? std::pow(2, 20 * t - 10) / 2 : (2 - std::pow(2, -20 * t + 10)) / 2;
+    // exp2 here as in the two-sided elastic curve below (the same floats for every float t).
+    case ease::in_out_expo: return t < 0.5 ? std::exp2(20 * t - 10) / 2 : (2 - std::exp2(-20 * t + 10)) / 2;
     case ease::in_circ: return 1 - std::sqrt(1 - t * t);
     case ease::out_circ: return std::sqrt(1 - (t - 1) * (t - 1));
     case ease::in_out_circ:

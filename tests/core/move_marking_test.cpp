@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -115,6 +116,35 @@ TEST_F(move_marking, every_cache_below_a_move_is_refreshed) {
       EXPECT_NEAR(f[i], s.forward[i], 1e-5f);
       EXPECT_NEAR(sc[i], s.scale[i], 1e-5f);
       EXPECT_NEAR(back[i], 0, 1e-5f);
+    }
+  }
+}
+
+// The world matrix is exactly the parent's world matrix times the local placement matrix (not merely
+// close to it), down a chain with turns, odd scales and a mirror.
+TEST_F(move_marking, world_matrix_is_exactly_the_product_down_the_chain) {
+  eng::object* top = rt.create("top");
+  eng::object* mid = top->add_child("mid");
+  eng::object* leaf = mid->add_child("leaf");
+  struct placing {
+    eng::vec3 position, euler, scale;
+  };
+  const placing placings[][3] = {
+      {{{1, 2, 3}, {10, 20, 30}, {1, 1, 1}}, {{-0.1f, 0.7f, 5}, {0, 93, 0}, {2, 2, 2}}, {{0, 0, 1}, {45, 0, 0}, {1, 1, 1}}},
+      {{{-7, 0.3f, 1e3f}, {0, 0, 180}, {-1, 1, 1}}, {{1e-3f, 0, 0}, {33, 44, 55}, {0.3f, 7, 1}}, {{9, 8, 7}, {1, 2, 3}, {1, -2, 0.5f}}},
+  };
+  for (const auto& row : placings) {
+    eng::object* objs[] = {top, mid, leaf};
+    for (int i = 0; i < 3; ++i) {
+      objs[i]->set_local_position(row[i].position);
+      objs[i]->set_local_euler(row[i].euler);
+      objs[i]->set_local_scale(row[i].scale);
+    }
+    for (int i = 0; i < 3; ++i) {
+      const eng::object* o = objs[i];
+      const eng::mat4 local = eng::compose(o->local_position(), o->local_rotation(), o->local_scale());
+      const eng::mat4 expected = o->parent() ? o->parent()->world_matrix() * local : local;
+      EXPECT_EQ(std::memcmp(&o->world_matrix(), &expected, sizeof expected), 0) << o->name();
     }
   }
 }

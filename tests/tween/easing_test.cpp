@@ -80,17 +80,18 @@ TEST(easing, families_are_consistent) {
   }
 }
 
-// Two curves are worked out in a cheaper form than their textbook one (a product for a cube, exp2 for
+// Three curves are worked out in a cheaper form than their textbook one (a product for a cube, exp2 for
 // a power of two). The doubles differ now and then, but the float progress must not: checked here
 // over floats spread evenly across (0, 1) by bit pattern, among them many where the doubles differ.
 TEST(easing, cheap_forms_give_the_textbook_floats) {
   constexpr double pi = std::numbers::pi;
   auto textbook = [&](ease e, double t) -> double {
     if (e == ease::in_out_cubic) return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2;
+    if (e == ease::in_out_expo) return t < 0.5 ? std::pow(2, 20 * t - 10) / 2 : (2 - std::pow(2, -20 * t + 10)) / 2;
     return t < 0.5 ? -(std::pow(2, 20 * t - 10) * std::sin((20 * t - 11.125) * (2 * pi / 4.5))) / 2
                    : (std::pow(2, -20 * t + 10) * std::sin((20 * t - 11.125) * (2 * pi / 4.5))) / 2 + 1;
   };
-  for (ease e : {ease::in_out_cubic, ease::in_out_elastic}) {
+  for (ease e : {ease::in_out_cubic, ease::in_out_expo, ease::in_out_elastic}) {
     SCOPED_TRACE(eng::enum_names(ease{})[int(e)]);
     int wrong = 0;
     for (std::uint32_t bits = 1; bits < 0x3f800000u; bits += 4099) {
