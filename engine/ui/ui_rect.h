@@ -9,8 +9,8 @@
 // scales the drawing of it and everything below it about the pivot (a fraction of its own size), so
 // position and scale tweens of engine/tween move and pulse UI elements.
 //
-// Layout is incremental: a rectangle is placed again only when one of its inputs (its fields, its
-// object's local position and scale, its parent's placement) differs from the last pass.
+// Every layout pass places every rectangle from its fields, its object's local position and scale and
+// its parent's placement; version() tells whether the placement came out different.
 #include <cstdint>
 
 #include "engine/core/component.h"
@@ -77,8 +77,9 @@ class ui_rect final : public component {
   void visit(field_visitor& v) override;
 
   // --- used by the layout pass ---
-  // Places the rectangle inside the parent's; returns whether anything changed.
-  bool layout(const ui_box& parent, const ui_transform& parent_xf, std::uint64_t parent_version);
+  // Places the rectangle inside the parent's (canvas units) and its content on the screen; returns
+  // whether its box or transform changed.
+  bool layout(const ui_box& parent, const ui_transform& parent_xf);
   // The other UI components of the object, found again only when its component list changes.
   struct ui_parts {
     graphic* g = nullptr;
@@ -92,14 +93,7 @@ class ui_rect final : public component {
  private:
   ui_parts parts_;
   std::size_t parts_count_ = std::size_t(-1);
-  struct inputs {
-    vec2 amin, amax, omin, omax, pivot, pos, scale;
-    ui_box parent;
-    ui_transform parent_xf;
-    bool operator==(const inputs&) const = default;
-  };
-  inputs last_{};
-  bool placed_ = false;
+  bool placed_ = false;  // placed since it was last enabled
   ui_box box_;
   ui_transform xf_;
   std::uint64_t version_ = 0;

@@ -144,7 +144,7 @@ void ui_system::walk(object* o, const ui_box& parent, const ui_transform& xf, sc
       p.rect->offset_max = {s.x + s.w - parent.x - parent.w, s.y + s.h - parent.y - parent.h};
     }
     if (p.layout) p.layout->fit_own_size(*p.rect);
-    p.rect->layout(parent, xf, 0);
+    p.rect->layout(parent, xf);
     if (p.layout) p.layout->arrange(*p.rect);
     if (p.group) {
       alpha *= std::clamp(p.group->alpha, 0.0f, 1.0f);
