@@ -47,12 +47,6 @@ void ui_rect::place(vec2 anchor, vec2 s, vec2 position) {
   offset_max = offset_min + s;
 }
 
-screen_rect ui_rect::screen() const {
-  const vec2 a = xf_.apply({box_.x, box_.y});
-  const vec2 b = xf_.apply({box_.x + box_.w, box_.y + box_.h});
-  return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-
 ui_rect* ui_rect::of(const object* o) { return o ? o->get_component<ui_rect>() : nullptr; }
 
 const ui_rect::ui_parts& ui_rect::parts() {

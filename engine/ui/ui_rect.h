@@ -11,6 +11,8 @@
 //
 // Every layout pass places every rectangle from its fields, its object's local position and scale and
 // its parent's placement; version() tells whether the placement came out different.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/component.h"
@@ -64,7 +66,11 @@ class ui_rect final : public component {
   // The laid-out rectangle in canvas units, before the object's scale (valid after a layout pass).
   const ui_box& box() const { return box_; }
   // The rectangle on the screen, pixels, origin top left (scales included).
-  screen_rect screen() const;
+  screen_rect screen() const {
+    const vec2 a = xf_.apply({box_.x, box_.y});
+    const vec2 b = xf_.apply({box_.x + box_.w, box_.y + box_.h});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+  }
   // Canvas point -> screen pixels for this rectangle's content.
   const ui_transform& to_screen() const { return xf_; }
   // Bumped whenever this rectangle was placed differently.
