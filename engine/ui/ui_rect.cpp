@@ -49,9 +49,8 @@ void ui_rect::place(vec2 anchor, vec2 s, vec2 position) {
 
 ui_rect* ui_rect::of(const object* o) { return o ? o->get_component<ui_rect>() : nullptr; }
 
-const ui_rect::ui_parts& ui_rect::parts() {
+const ui_rect::ui_parts& ui_rect::find_parts() {
   const object* o = owner();
-  if (parts_count_ == o->component_count()) return parts_;
   parts_ = {};
   parts_count_ = o->component_count();
   for (std::size_t i = 0; i < o->component_count(); ++i) {

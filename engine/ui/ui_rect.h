@@ -17,6 +17,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/render/overlay.h"
 
 namespace eng {
@@ -94,9 +95,10 @@ class ui_rect final : public component {
     bool mask = false;
     bool safe = false;
   };
-  const ui_parts& parts();
+  const ui_parts& parts() { return parts_count_ == owner()->component_count() ? parts_ : find_parts(); }
 
  private:
+  const ui_parts& find_parts();
   ui_parts parts_;
   std::size_t parts_count_ = std::size_t(-1);
   bool placed_ = false;  // placed since it was last enabled
