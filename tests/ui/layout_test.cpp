@@ -133,7 +133,9 @@ TEST_F(layout, the_version_changes_exactly_when_the_box_or_the_transform_does) {
     ui().layout();
     EXPECT_EQ(ui_rect::of(a)->version() != va, c.a_changes) << c.what;
     EXPECT_EQ(ui_rect::of(b)->version() != vb, c.b_changes) << c.what;
-    if (!c.b_changes) EXPECT_EQ(ui_rect::of(b)->screen(), before) << c.what;
+    if (!c.b_changes) {
+      EXPECT_EQ(ui_rect::of(b)->screen(), before) << c.what;
+    }
     root->set_active(false);
   }
 }
