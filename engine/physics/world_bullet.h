@@ -138,6 +138,15 @@ struct contact_event {
   vec3 relative_velocity{0};            // velocity of b minus that of a
 };
 
+// A pair of colliders with contact points after a step, and the nearest of its points (units).
+struct pair_seen {
+  std::uint64_t key;
+  collider_rec* a;
+  collider_rec* b;
+  const btPersistentManifold* manifold;
+  float closest;
+};
+
 // Which pairs of Bullet objects the broadphase pairs up.
 struct pair_filter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -225,6 +234,9 @@ struct physics_world::impl final {
   int steps_since_insert = 0;           // steps since the newest of them
   int steps_since_first = 0;            // steps since the oldest of them
   std::vector<std::uint64_t> touching;  // sorted keys of the pairs touching after the last step
+  // The contact search's lists, kept between steps for their storage.
+  std::vector<detail::pair_seen> seen_pairs;
+  std::vector<std::uint64_t> touching_next;
   std::vector<detail::contact_event> events;
 
   // --- records ---
