@@ -717,19 +717,21 @@ void physics_world::impl::gather_reach() {
     const btScalar guard = 2 + 2 * step_length * glm::length(v) +
                            (to_bt(vec3(b.obj->world_matrix()[3])) - b.bt->getWorldTransform().getOrigin()).length();
     const btVector3 g(guard, guard, guard);
-    auto add = [&](const btCollisionObject& o) {
-      if (const btBroadphaseProxy* p = o.getBroadphaseHandle()) reach.push_back({p->m_aabbMin - g, p->m_aabbMax + g});
-    };
-    add(*b.bt);
-    for (const collider_rec* m : b.members)
-      if (m->own) add(*m->own);
+    if (const btBroadphaseProxy* p = b.bt->getBroadphaseHandle()) reach.push_back({p->m_aabbMin - g, p->m_aabbMax + g});
+    for (const collider_rec* m : b.members) {
+      if (!m->own) continue;
+      if (const btBroadphaseProxy* p = m->own->getBroadphaseHandle())
+        reach.push_back({p->m_aabbMin - g, p->m_aabbMax + g});
+    }
   }
-  reach_all = {btVector3(1, 1, 1), btVector3(-1, -1, -1)};
-  if (reach.empty()) return;
+  if (reach.empty()) {
+    reach_all = {btVector3(1, 1, 1), btVector3(-1, -1, -1)};
+    return;
+  }
   reach_all = reach[0];
-  for (const detail::bounds& z : reach) {
-    reach_all.lo.setMin(z.lo);
-    reach_all.hi.setMax(z.hi);
+  for (std::size_t i = 1; i < reach.size(); ++i) {
+    reach_all.lo.setMin(reach[i].lo);
+    reach_all.hi.setMax(reach[i].hi);
   }
 }
 
