@@ -686,15 +686,6 @@ void physics_world::impl::release(const object* o, detail::watched& w) {
   watched.erase(o);
 }
 
-bool physics_world::impl::stale(const collider_rec& c) const { return c.placed && c.obj->world_stamp() != c.stamp; }
-
-bool physics_world::impl::stale(const body_rec& b) const {
-  if (b.obj->world_stamp() != b.stamp) return true;
-  for (const collider_rec* m : b.members)
-    if (m->obj->world_stamp() != m->stamp) return true;
-  return false;
-}
-
 void physics_world::impl::hold(collider_rec& c) {
   if (c.held) return;
   c.held = true;
@@ -986,8 +977,17 @@ void physics_world::impl::write_back() {
     if (moved_itself) write_pose(b);
     b.swept = false;
     world.updateSingleAabb(&bt);
-    update_followers(b);
-    remember_stamps(b);
+    // The followers (as update_followers places them) and the stamps (as remember_stamps takes them)
+    // in one walk over the members.
+    const btTransform& t = bt.getWorldTransform();
+    b.stamp = b.obj->world_stamp();
+    for (collider_rec* m : b.members) {
+      if (m->own) {
+        m->own->setWorldTransform(t * to_bt(m->offset));
+        world.updateSingleAabb(m->own.get());
+      }
+      m->stamp = m->obj->world_stamp();
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_shape.h"
@@ -310,5 +311,17 @@ struct physics_world::impl final {
   // The collider of a Bullet object and child index (a body's compound child), or null.
   detail::collider_rec* collider_at(const btCollisionObject* o, int child) const;
 };
+
+// In the header, so that the ray casts' many calls are inlined.
+inline bool physics_world::impl::stale(const detail::collider_rec& c) const {
+  return c.placed && c.obj->world_stamp() != c.stamp;
+}
+
+inline bool physics_world::impl::stale(const detail::body_rec& b) const {
+  if (b.obj->world_stamp() != b.stamp) return true;
+  for (const detail::collider_rec* m : b.members)
+    if (m->obj->world_stamp() != m->stamp) return true;
+  return false;
+}
 
 }  // namespace eng
