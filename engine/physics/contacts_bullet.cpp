@@ -100,14 +100,8 @@ collider_rec* physics_world::impl::collider_at(const btCollisionObject* o, int c
 }
 
 void physics_world::impl::find_contacts() {
-  struct pair_seen {
-    std::uint64_t key;
-    collider_rec* a;
-    collider_rec* b;
-    const btPersistentManifold* manifold;
-    float closest;
-  };
-  std::vector<pair_seen> seen;
+  std::vector<detail::pair_seen>& seen = seen_pairs;  // kept for its storage
+  seen.clear();
   const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -129,9 +123,10 @@ void physics_world::impl::find_contacts() {
     }
   }
 
-  std::vector<std::uint64_t> now;
+  std::vector<std::uint64_t>& now = touching_next;  // kept for its storage
+  now.clear();
   now.reserve(seen.size());
-  for (const pair_seen& s : seen) {
+  for (const detail::pair_seen& s : seen) {
     const bool trigger = (s.key & 1) != 0;
     const bool was = std::binary_search(touching.begin(), touching.end(), s.key);
     const bool touches = was || (trigger ? s.closest < 0 : s.closest <= touch_distance);
@@ -171,7 +166,7 @@ void physics_world::impl::find_contacts() {
     events.push_back(std::move(e));
   }
   std::sort(now.begin(), now.end());
-  touching = std::move(now);
+  touching.swap(now);
 }
 
 namespace {

@@ -686,15 +686,6 @@ void physics_world::impl::release(const object* o, detail::watched& w) {
   watched.erase(o);
 }
 
-bool physics_world::impl::stale(const collider_rec& c) const { return c.placed && c.obj->world_stamp() != c.stamp; }
-
-bool physics_world::impl::stale(const body_rec& b) const {
-  if (b.obj->world_stamp() != b.stamp) return true;
-  for (const collider_rec* m : b.members)
-    if (m->obj->world_stamp() != m->stamp) return true;
-  return false;
-}
-
 void physics_world::impl::hold(collider_rec& c) {
   if (c.held) return;
   c.held = true;
@@ -717,19 +708,21 @@ void physics_world::impl::gather_reach() {
     const btScalar guard = 2 + 2 * step_length * glm::length(v) +
                            (to_bt(vec3(b.obj->world_matrix()[3])) - b.bt->getWorldTransform().getOrigin()).length();
     const btVector3 g(guard, guard, guard);
-    auto add = [&](const btCollisionObject& o) {
-      if (const btBroadphaseProxy* p = o.getBroadphaseHandle()) reach.push_back({p->m_aabbMin - g, p->m_aabbMax + g});
-    };
-    add(*b.bt);
-    for (const collider_rec* m : b.members)
-      if (m->own) add(*m->own);
+    if (const btBroadphaseProxy* p = b.bt->getBroadphaseHandle()) reach.push_back({p->m_aabbMin - g, p->m_aabbMax + g});
+    for (const collider_rec* m : b.members) {
+      if (!m->own) continue;
+      if (const btBroadphaseProxy* p = m->own->getBroadphaseHandle())
+        reach.push_back({p->m_aabbMin - g, p->m_aabbMax + g});
+    }
   }
-  reach_all = {btVector3(1, 1, 1), btVector3(-1, -1, -1)};
-  if (reach.empty()) return;
+  if (reach.empty()) {
+    reach_all = {btVector3(1, 1, 1), btVector3(-1, -1, -1)};
+    return;
+  }
   reach_all = reach[0];
-  for (const detail::bounds& z : reach) {
-    reach_all.lo.setMin(z.lo);
-    reach_all.hi.setMax(z.hi);
+  for (std::size_t i = 1; i < reach.size(); ++i) {
+    reach_all.lo.setMin(reach[i].lo);
+    reach_all.hi.setMax(reach[i].hi);
   }
 }
 
@@ -984,8 +977,17 @@ void physics_world::impl::write_back() {
     if (moved_itself) write_pose(b);
     b.swept = false;
     world.updateSingleAabb(&bt);
-    update_followers(b);
-    remember_stamps(b);
+    // The followers (as update_followers places them) and the stamps (as remember_stamps takes them)
+    // in one walk over the members.
+    const btTransform& t = bt.getWorldTransform();
+    b.stamp = b.obj->world_stamp();
+    for (collider_rec* m : b.members) {
+      if (m->own) {
+        m->own->setWorldTransform(t * to_bt(m->offset));
+        world.updateSingleAabb(m->own.get());
+      }
+      m->stamp = m->obj->world_stamp();
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_shape.h"
@@ -138,6 +139,15 @@ struct contact_event {
   vec3 relative_velocity{0};            // velocity of b minus that of a
 };
 
+// A pair of colliders with contact points after a step, and the nearest of its points (units).
+struct pair_seen {
+  std::uint64_t key;
+  collider_rec* a;
+  collider_rec* b;
+  const btPersistentManifold* manifold;
+  float closest;
+};
+
 // Which pairs of Bullet objects the broadphase pairs up.
 struct pair_filter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -225,6 +235,9 @@ struct physics_world::impl final {
   int steps_since_insert = 0;           // steps since the newest of them
   int steps_since_first = 0;            // steps since the oldest of them
   std::vector<std::uint64_t> touching;  // sorted keys of the pairs touching after the last step
+  // The contact search's lists, kept between steps for their storage.
+  std::vector<detail::pair_seen> seen_pairs;
+  std::vector<std::uint64_t> touching_next;
   std::vector<detail::contact_event> events;
 
   // --- records ---
@@ -298,5 +311,17 @@ struct physics_world::impl final {
   // The collider of a Bullet object and child index (a body's compound child), or null.
   detail::collider_rec* collider_at(const btCollisionObject* o, int child) const;
 };
+
+// In the header, so that the ray casts' many calls are inlined.
+inline bool physics_world::impl::stale(const detail::collider_rec& c) const {
+  return c.placed && c.obj->world_stamp() != c.stamp;
+}
+
+inline bool physics_world::impl::stale(const detail::body_rec& b) const {
+  if (b.obj->world_stamp() != b.stamp) return true;
+  for (const detail::collider_rec* m : b.members)
+    if (m->obj->world_stamp() != m->stamp) return true;
+  return false;
+}
 
 }  // namespace eng

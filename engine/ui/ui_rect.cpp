@@ -1,5 +1,7 @@
 #include "engine/ui/ui_rect.h"
 
+#include <cstring>
+
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/ui/canvas.h"
@@ -45,17 +47,10 @@ void ui_rect::place(vec2 anchor, vec2 s, vec2 position) {
   offset_max = offset_min + s;
 }
 
-screen_rect ui_rect::screen() const {
-  const vec2 a = xf_.apply({box_.x, box_.y});
-  const vec2 b = xf_.apply({box_.x + box_.w, box_.y + box_.h});
-  return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-
 ui_rect* ui_rect::of(const object* o) { return o ? o->get_component<ui_rect>() : nullptr; }
 
-const ui_rect::ui_parts& ui_rect::parts() {
+const ui_rect::ui_parts& ui_rect::find_parts() {
   const object* o = owner();
-  if (parts_count_ == o->component_count()) return parts_;
   parts_ = {};
   parts_count_ = o->component_count();
   for (std::size_t i = 0; i < o->component_count(); ++i) {
@@ -72,23 +67,23 @@ const ui_rect::ui_parts& ui_rect::parts() {
 
 void ui_rect::on_enable() { placed_ = false; }
 
-bool ui_rect::layout(const ui_box& parent, const ui_transform& parent_xf, std::uint64_t parent_version) {
-  (void)parent_version;
+bool ui_rect::layout(const ui_box& parent, const ui_transform& parent_xf) {
   const vec3 lp = owner()->local_position(), ls = owner()->local_scale();
-  const inputs in{anchor_min, anchor_max, offset_min, offset_max, pivot, {lp.x, lp.y}, {ls.x, ls.y}, parent, parent_xf};
-  if (placed_ && in == last_) return false;
-  last_ = in;
-  placed_ = true;
   const float x0 = parent.x + anchor_min.x * parent.w + offset_min.x + lp.x;
   const float y0 = parent.y + anchor_min.y * parent.h + offset_min.y + lp.y;
   const float x1 = parent.x + anchor_max.x * parent.w + offset_max.x + lp.x;
   const float y1 = parent.y + anchor_max.y * parent.h + offset_max.y + lp.y;
-  box_ = {x0, y0, x1 - x0, y1 - y0};
+  const ui_box box{x0, y0, x1 - x0, y1 - y0};
   // Scaling about the pivot: screen = parent(pv + s * (p - pv)).
-  const vec2 pv{x0 + pivot.x * box_.w, y0 + pivot.y * box_.h};
+  const vec2 pv{x0 + pivot.x * box.w, y0 + pivot.y * box.h};
   const vec2 s{ls.x, ls.y};
-  xf_.origin = parent_xf.origin + parent_xf.scale * pv * (vec2(1) - s);
-  xf_.scale = parent_xf.scale * s;
+  const ui_transform xf{parent_xf.origin + parent_xf.scale * pv * (vec2(1) - s), parent_xf.scale * s};
+  // Bit for bit, so that a sign of zero or a NaN counts as a change as well.
+  const bool changed = !placed_ || std::memcmp(&box, &box_, sizeof box) != 0 || std::memcmp(&xf, &xf_, sizeof xf) != 0;
+  box_ = box;
+  xf_ = xf;
+  if (!changed) return false;
+  placed_ = true;
   version_ = next_version();
   return true;
 }

@@ -9,12 +9,15 @@
 // scales the drawing of it and everything below it about the pivot (a fraction of its own size), so
 // position and scale tweens of engine/tween move and pulse UI elements.
 //
-// Layout is incremental: a rectangle is placed again only when one of its inputs (its fields, its
-// object's local position and scale, its parent's placement) differs from the last pass.
+// Every layout pass places every rectangle from its fields, its object's local position and scale and
+// its parent's placement; version() tells whether the placement came out different.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/render/overlay.h"
 
 namespace eng {
@@ -64,7 +67,11 @@ class ui_rect final : public component {
   // The laid-out rectangle in canvas units, before the object's scale (valid after a layout pass).
   const ui_box& box() const { return box_; }
   // The rectangle on the screen, pixels, origin top left (scales included).
-  screen_rect screen() const;
+  screen_rect screen() const {
+    const vec2 a = xf_.apply({box_.x, box_.y});
+    const vec2 b = xf_.apply({box_.x + box_.w, box_.y + box_.h});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+  }
   // Canvas point -> screen pixels for this rectangle's content.
   const ui_transform& to_screen() const { return xf_; }
   // Bumped whenever this rectangle was placed differently.
@@ -77,8 +84,9 @@ class ui_rect final : public component {
   void visit(field_visitor& v) override;
 
   // --- used by the layout pass ---
-  // Places the rectangle inside the parent's; returns whether anything changed.
-  bool layout(const ui_box& parent, const ui_transform& parent_xf, std::uint64_t parent_version);
+  // Places the rectangle inside the parent's (canvas units) and its content on the screen; returns
+  // whether its box or transform changed.
+  bool layout(const ui_box& parent, const ui_transform& parent_xf);
   // The other UI components of the object, found again only when its component list changes.
   struct ui_parts {
     graphic* g = nullptr;
@@ -87,19 +95,13 @@ class ui_rect final : public component {
     bool mask = false;
     bool safe = false;
   };
-  const ui_parts& parts();
+  const ui_parts& parts() { return parts_count_ == owner()->component_count() ? parts_ : find_parts(); }
 
  private:
+  const ui_parts& find_parts();
   ui_parts parts_;
   std::size_t parts_count_ = std::size_t(-1);
-  struct inputs {
-    vec2 amin, amax, omin, omax, pivot, pos, scale;
-    ui_box parent;
-    ui_transform parent_xf;
-    bool operator==(const inputs&) const = default;
-  };
-  inputs last_{};
-  bool placed_ = false;
+  bool placed_ = false;  // placed since it was last enabled
   ui_box box_;
   ui_transform xf_;
   std::uint64_t version_ = 0;

@@ -16,30 +16,6 @@ namespace eng {
 
 namespace {
 
-// The UI parts of one object: its rectangle (the first component of that type) and the others.
-struct parts {
-  ui_rect* rect = nullptr;
-  graphic* g = nullptr;
-  canvas_group* group = nullptr;
-  layout_group* layout = nullptr;
-  bool mask = false;
-  bool safe = false;
-};
-
-parts parts_of(const object* o) {
-  parts p;
-  ui_rect* r = ui_rect::of(o);
-  if (!r || !r->enabled()) return p;
-  const ui_rect::ui_parts& q = r->parts();
-  p.rect = r;
-  p.g = q.g && q.g->enabled() ? q.g : nullptr;
-  p.group = q.group && q.group->enabled() ? q.group : nullptr;
-  p.layout = q.layout && q.layout->enabled() ? q.layout : nullptr;
-  p.mask = q.mask;
-  p.safe = q.safe;
-  return p;
-}
-
 template <class T>
 T* find_up(object* o, object* stop) {
   for (; o; o = o->parent()) {
@@ -120,53 +96,48 @@ void ui_system::layout(vec2 screen) {
     if (!c->active()) continue;
     c->fit(screen, sa);
     current_canvas_ = c;
+    canvas_scale_ = c->scale();
     const vec2 size = c->size();
     const ui_transform xf{{0, 0}, {c->scale(), c->scale()}};
     if (ui_rect* r = ui_rect::of(c->owner())) r->stretch();
-    walk(c->owner(), {0, 0, size.x, size.y}, xf, no_clip, 1, true, true, c->scale());
+    if (c->owner()->active_self()) walk(c->owner(), {0, 0, size.x, size.y}, xf, no_clip, 1, true, true);
   }
   current_canvas_ = nullptr;
   laid_out_for_ = screen;
 }
 
 void ui_system::walk(object* o, const ui_box& parent, const ui_transform& xf, screen_rect clip, float alpha,
-                     bool blocks, bool interactable, float scale) {
-  if (!o->active_self()) return;
-  const parts p = parts_of(o);
-  ui_box box = parent;
-  ui_transform here = xf;
-  if (p.rect) {
-    if (p.safe && current_canvas_) {
+                     bool blocks, bool interactable) {
+  // Children of an object without a rectangle are placed in its parent's rectangle.
+  const ui_box* box = &parent;
+  const ui_transform* here = &xf;
+  if (ui_rect* r = o->get_component<ui_rect>(); r && r->enabled()) {
+    const ui_rect::ui_parts& q = r->parts();
+    if (q.safe && current_canvas_) {
       const ui_box s = current_canvas_->safe_area();
-      p.rect->anchor_min = vec2(0);
-      p.rect->anchor_max = vec2(1);
-      p.rect->offset_min = {s.x - parent.x, s.y - parent.y};
-      p.rect->offset_max = {s.x + s.w - parent.x - parent.w, s.y + s.h - parent.y - parent.h};
+      r->anchor_min = vec2(0);
+      r->anchor_max = vec2(1);
+      r->offset_min = {s.x - parent.x, s.y - parent.y};
+      r->offset_max = {s.x + s.w - parent.x - parent.w, s.y + s.h - parent.y - parent.h};
     }
-    if (p.layout) p.layout->fit_own_size(*p.rect);
-    p.rect->layout(parent, xf, 0);
-    if (p.layout) p.layout->arrange(*p.rect);
-    if (p.group) {
-      alpha *= std::clamp(p.group->alpha, 0.0f, 1.0f);
-      blocks = blocks && p.group->blocks_raycasts;
-      interactable = interactable && p.group->interactable;
+    layout_group* lg = q.layout && q.layout->enabled() ? q.layout : nullptr;
+    if (lg) lg->fit_own_size(*r);
+    r->layout(parent, xf);
+    if (lg) lg->arrange(*r);
+    if (const canvas_group* cg = q.group; cg && cg->enabled()) {
+      alpha *= std::clamp(cg->alpha, 0.0f, 1.0f);
+      blocks = blocks && cg->blocks_raycasts;
+      interactable = interactable && cg->interactable;
     }
-    ui_element e;
-    e.rect = p.rect;
-    e.g = p.g;
-    e.screen = p.rect->screen();
-    e.clip = clip;
-    e.alpha = alpha;
-    e.canvas_scale = scale;
-    e.blocks = blocks && p.g && p.g->raycast_target;
-    e.interactable = interactable;
-    elements_.push_back(e);
-    if (p.mask) clip = clip.intersect(e.screen);
-    box = p.rect->box();
-    here = p.rect->to_screen();
+    graphic* g = q.g && q.g->enabled() ? q.g : nullptr;
+    const screen_rect on_screen = r->screen();
+    elements_.push_back({r, g, on_screen, clip, alpha, canvas_scale_, blocks && g && g->raycast_target, interactable});
+    if (q.mask) clip = clip.intersect(on_screen);
+    box = &r->box();
+    here = &r->to_screen();
   }
-  for (std::size_t i = 0; i < o->child_count(); ++i)
-    walk(o->child(i), box, here, clip, alpha, blocks, interactable, scale);
+  for (std::size_t i = 0, n = o->child_count(); i < n; ++i)
+    if (object* c = o->child(i); c->active_self()) walk(c, *box, *here, clip, alpha, blocks, interactable);
 }
 
 void ui_system::build_draw_list(overlay_list& out, vec2 screen) {

@@ -108,8 +108,9 @@ class ui_system final : public system, public overlay_painter {
   void pointer_move(int id, vec2 pos);
   void pointer_up(int id, vec2 pos);
   press* find_press(int id);
+  // Lays out an active object inside its parent's rectangle (canvas units) and adds its element.
   void walk(object* o, const ui_box& parent, const ui_transform& xf, screen_rect clip, float alpha, bool blocks,
-            bool interactable, float scale);
+            bool interactable);
 
   std::vector<canvas*> canvases_;
   std::vector<ui_element> elements_;
@@ -121,6 +122,7 @@ class ui_system final : public system, public overlay_painter {
   vec2 laid_out_for_{0};
   render_world* world_ = nullptr;
   canvas* current_canvas_ = nullptr;
+  float canvas_scale_ = 1;  // screen pixels per canvas unit of the canvas being laid out
 };
 
 }  // namespace eng

@@ -90,6 +90,56 @@ TEST_F(layout, a_rectangle_is_placed_again_only_when_its_inputs_change) {
   expect_rect(screen_of(b), 1.5f * 190, 1.5f * 90, 15, 15, "b after the resize");
 }
 
+// Every pass places every rectangle; the version tells whether the placement came out different.
+TEST_F(layout, the_version_changes_exactly_when_the_box_or_the_transform_does) {
+  struct version_case {
+    const char* what;
+    void (*change)(object* a, object* b);
+    bool a_changes, b_changes;
+  } cases[] = {
+      {"nothing", [](object*, object*) {}, false, false},
+      // At scale 1 the pivot moves nothing.
+      {"pivot at scale 1",
+       [](object* a, object*) {
+         ui_rect::of(a)->pivot = {0, 1};
+       },
+       false, false},
+      {"position of the parent",
+       [](object* a, object*) {
+         a->set_local_position({10, 0, 0});
+       },
+       true, true},
+      {"scale of the child",
+       [](object*, object* b) {
+         b->set_local_scale({0.5f, 0.5f, 1});
+       },
+       false, true},
+      {"offset of the child", [](object*, object* b) { ui_rect::of(b)->offset_max.x += 1; }, false, true},
+      {"enabled again",
+       [](object*, object* b) {
+         ui_rect::of(b)->set_enabled(false);
+         ui_rect::of(b)->set_enabled(true);
+       },
+       false, true},
+  };
+  for (const version_case& c : cases) {
+    object* root = make_canvas();
+    object* a = rect(root, "a", {0, 0}, {100, 100});
+    object* b = rect(a, "b", {1, 1}, {10, 10});
+    ui().layout();
+    const auto va = ui_rect::of(a)->version(), vb = ui_rect::of(b)->version();
+    const screen_rect before = ui_rect::of(b)->screen();
+    c.change(a, b);
+    ui().layout();
+    EXPECT_EQ(ui_rect::of(a)->version() != va, c.a_changes) << c.what;
+    EXPECT_EQ(ui_rect::of(b)->version() != vb, c.b_changes) << c.what;
+    if (!c.b_changes) {
+      EXPECT_EQ(ui_rect::of(b)->screen(), before) << c.what;
+    }
+    root->set_active(false);
+  }
+}
+
 TEST_F(layout, groups_place_rows_columns_and_grids_and_fit_their_content) {
   object* root = make_canvas();
   object* col = rect(root, "col", {0, 0}, {300, 10});
