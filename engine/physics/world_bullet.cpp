@@ -724,6 +724,28 @@ void physics_world::impl::gather_reach() {
     reach_all.lo.setMin(reach[i].lo);
     reach_all.hi.setMax(reach[i].hi);
   }
+  sort_reach_by_z();
+}
+
+void physics_world::impl::sort_reach_by_z() {
+  reach_by_z.clear();
+  reach_depth = 0;
+  for (const detail::bounds& z : reach) {
+    if (!std::isfinite(z.lo.z()) || !std::isfinite(z.hi.z())) return;
+    reach_depth = std::max(reach_depth, z.hi.z() - z.lo.z());
+  }
+  if (reach_order.size() != reach.size()) {
+    reach_order.resize(reach.size());
+    for (std::size_t i = 0; i < reach.size(); ++i) reach_order[i] = std::uint32_t(i);
+  }
+  // Insertion sort from the last order: about one pass while bodies keep their order along z.
+  for (std::size_t i = 1; i < reach_order.size(); ++i) {
+    const std::uint32_t k = reach_order[i];
+    std::size_t j = i;
+    for (; j > 0 && reach[reach_order[j - 1]].lo.z() > reach[k].lo.z(); --j) reach_order[j] = reach_order[j - 1];
+    reach_order[j] = k;
+  }
+  for (std::uint32_t k : reach_order) reach_by_z.push_back(reach[k]);
 }
 
 bool physics_world::impl::out_of_reach(const collider_rec& c) const {
@@ -736,8 +758,17 @@ bool physics_world::impl::out_of_reach(const collider_rec& c) const {
   lo.setMin(at - r);
   hi.setMax(at + r);
   if (reach.empty() || !TestAabbAgainstAabb2(lo, hi, reach_all.lo, reach_all.hi)) return true;
-  for (const detail::bounds& z : reach)
-    if (TestAabbAgainstAabb2(lo, hi, z.lo, z.hi)) return false;
+  if (reach_by_z.empty()) {
+    for (const detail::bounds& z : reach)
+      if (TestAabbAgainstAabb2(lo, hi, z.lo, z.hi)) return false;
+    return true;
+  }
+  // Only a box whose near end lies between the piece's near end less the longest box (and a unit for
+  // rounding) and the piece's far end can overlap it along z.
+  const auto first = std::lower_bound(reach_by_z.begin(), reach_by_z.end(), lo.z() - reach_depth - 1,
+                                      [](const detail::bounds& z, btScalar at) { return z.lo.z() < at; });
+  for (auto z = first; z != reach_by_z.end() && z->lo.z() <= hi.z(); ++z)
+    if (TestAabbAgainstAabb2(lo, hi, z->lo, z->hi)) return false;
   return true;
 }
 

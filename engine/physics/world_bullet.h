@@ -270,6 +270,7 @@ struct physics_world::impl final {
   bool out_of_reach(const detail::collider_rec& c) const;
   // Gathers the bounds of every body in the world, grown by what it may travel in a step or two.
   void gather_reach();
+  void sort_reach_by_z();
   // The move sync's lists, kept for their storage.
   std::vector<detail::watched*> sync_objects;
   std::vector<detail::collider_rec*> sync_statics;
@@ -277,6 +278,13 @@ struct physics_world::impl final {
   std::vector<detail::collider_rec*> sync_members;
   std::vector<detail::bounds> reach;  // gathered at the start of the move sync
   detail::bounds reach_all;           // the bounds of all of them (empty when there are none)
+  // The same boxes in order of their near ends along z (a stage runs along z, so a piece is tested
+  // against the few level with it), and the order they were in at the last gathering: bodies move
+  // little in a step, so sorting from it again takes a pass or so. Empty when a box is not finite
+  // along z (then all of them are tested).
+  std::vector<detail::bounds> reach_by_z;
+  std::vector<std::uint32_t> reach_order;
+  btScalar reach_depth = 0;  // the longest of them along z, units
   void hold(detail::collider_rec& c);
   void unhold(detail::collider_rec& c);
   void check_settings();

@@ -147,6 +147,49 @@ TEST_F(collider_test, pieces_moved_far_from_every_body_stop_a_body_that_comes_ne
   }
 }
 
+// With bodies spread along the course, a piece moved far from all of them and then beside one of
+// them (first, middle or last along z, reaching a little past it or short of it along z) is taken
+// over by Bullet before that body reaches it.
+TEST_F(collider_test, a_piece_moved_beside_one_of_many_bodies_stops_that_body) {
+  struct case_row {
+    int near;  // the index of the ball the wall comes to
+    float dz;  // where the wall's middle stands along z from that ball, units
+  };
+  for (const case_row& t : {case_row{0, 1}, case_row{2, 1}, case_row{4, 1}, case_row{2, -1}, case_row{4, -1}}) {
+    SCOPED_TRACE(testing::Message() << "ball " << t.near << " dz " << t.dz);
+    eng::runtime fresh;
+    std::vector<eng::rigid_body*> balls;
+    for (int i = 0; i < 5; ++i) {
+      eng::object* b = fresh.create("ball");
+      b->set_local_position({0, 0, float(i) * 40});
+      b->add_component<eng::sphere_collider>()->set_radius(0.5f);
+      auto* rb = b->add_component<eng::rigid_body>();
+      rb->set_use_gravity(false);
+      balls.push_back(rb);
+    }
+    const float z = float(t.near) * 40 + t.dz;
+    eng::object* wall = fresh.create("wall");
+    wall->set_local_position({60, 0, z});
+    wall->add_component<eng::box_collider>()->set_size({4, 4, 3});
+    auto run = [&](int n) {
+      for (int i = 0; i < n; ++i) fresh.frame(fresh.time().fixed_delta);
+    };
+    run(2);
+    for (int i = 0; i < 10; ++i) {  // it creeps while far from every ball
+      wall->set_local_position({60 - float(i), 0, z});
+      run(1);
+    }
+    wall->set_local_position({8, 0, z});  // then stands beside one of them
+    balls[std::size_t(t.near)]->set_velocity({20, 0, 0});
+    float farthest = 0;
+    for (int i = 0; i < 100; ++i) {
+      run(1);
+      farthest = std::max(farthest, balls[std::size_t(t.near)]->owner()->position().x);
+    }
+    EXPECT_LT(farthest, 6.0f);  // its centre never reaches the wall's face
+  }
+}
+
 // Where a drawn box face point is: the box's local point through its object's world matrix, and the
 // face's outward normal through the inverse transpose.
 struct face_point {
