@@ -68,7 +68,7 @@ TEST_F(layout, scale_and_position_of_the_object_move_the_element_and_its_childre
   expect_rect(screen_of(child), 290, 550, 20, 20, "moved child");
 }
 
-TEST_F(layout, a_rectangle_is_placed_again_only_when_its_inputs_change) {
+TEST_F(layout, a_rectangle_s_version_moves_only_when_its_placement_changes) {
   object* root = make_canvas();
   object* a = rect(root, "a", {0, 0}, {100, 100});
   object* b = rect(a, "b", {1, 1}, {10, 10});
