@@ -39,6 +39,14 @@ struct ray_query final : btBroadphaseRayCallback {
     return c && (triggers || !c->settings.trigger) && in_mask(mask, c->obj->layer());
   }
 
+  // A leaf of Bullet's trees, taken when the ray passes through its box by Bullet's own ray test.
+  void leaf(const btDbvtNode* n) {
+    const btVector3 bounds[2] = {n->volume.Mins(), n->volume.Maxs()};
+    btScalar tmin = 1;
+    if (btRayAabb2(origin, m_rayDirectionInverse, m_signs, bounds, tmin, 0, m_lambda_max))
+      process(static_cast<const btDbvtProxy*>(n->data));
+  }
+
   bool process(const btBroadphaseProxy* proxy) override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (o->getUserIndex() == detail::role_body) {
@@ -303,16 +311,9 @@ std::optional<raycast_hit> physics_world::raycast(vec3 origin, vec3 direction, f
   const btVector3 from = to_bt(origin), to = to_bt(origin + dir * reach);
   struct visit final : btDbvt::ICollide {
     ray_query* q = nullptr;
-    const btVector3* from = nullptr;
-    void Process(const btDbvtNode* n) override {
-      const btVector3 bounds[2] = {n->volume.Mins(), n->volume.Maxs()};
-      btScalar tmin = 1;
-      if (btRayAabb2(*from, q->m_rayDirectionInverse, q->m_signs, bounds, tmin, 0, q->m_lambda_max))
-        q->process(static_cast<const btDbvtProxy*>(n->data));
-    }
+    void Process(const btDbvtNode* n) override { q->leaf(n); }
   } v;
   v.q = &q;
-  v.from = &from;
   btVector3 lo = from, hi = from;
   lo.setMin(to);
   hi.setMax(to);
@@ -538,12 +539,7 @@ std::optional<raycast_hit> ray_batch::cast(vec3 origin, vec3 direction, float ma
     return w->raycast(origin, direction, max_distance, mask, hit_triggers);
   ray_query q(world, from, to_bt(dir), reach, mask, hit_triggers);
   // The leaves whose boxes the ray passes through, as Bullet's ray test finds them.
-  auto visit = [&](const btDbvtNode* n) {
-    const btVector3 bounds[2] = {n->volume.Mins(), n->volume.Maxs()};
-    btScalar tmin = 1;
-    if (btRayAabb2(from, q.m_rayDirectionInverse, q.m_signs, bounds, tmin, 0, q.m_lambda_max))
-      q.process(static_cast<const btDbvtProxy*>(n->data));
-  };
+  auto visit = [&](const btDbvtNode* n) { q.leaf(n); };
   const int x = b.column_x(from.x()), z = b.column_z(from.z());
   if (x == b.column_x(to.x()) && z == b.column_z(to.z())) {
     // Within one column (a ray straight down): what stands over it.
