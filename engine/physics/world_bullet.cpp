@@ -1008,17 +1008,8 @@ void physics_world::impl::write_back() {
     if (moved_itself) write_pose(b);
     b.swept = false;
     world.updateSingleAabb(&bt);
-    // The followers (as update_followers places them) and the stamps (as remember_stamps takes them)
-    // in one walk over the members.
-    const btTransform& t = bt.getWorldTransform();
-    b.stamp = b.obj->world_stamp();
-    for (collider_rec* m : b.members) {
-      if (m->own) {
-        m->own->setWorldTransform(t * to_bt(m->offset));
-        world.updateSingleAabb(m->own.get());
-      }
-      m->stamp = m->obj->world_stamp();
-    }
+    update_followers(b);
+    remember_stamps(b);
   }
 }
 
