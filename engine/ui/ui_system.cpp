@@ -96,7 +96,6 @@ void ui_system::layout(vec2 screen) {
     if (!c->active()) continue;
     c->fit(screen, sa);
     current_canvas_ = c;
-    canvas_scale_ = c->scale();
     const vec2 size = c->size();
     const ui_transform xf{{0, 0}, {c->scale(), c->scale()}};
     if (ui_rect* r = ui_rect::of(c->owner())) r->stretch();
@@ -131,7 +130,8 @@ void ui_system::walk(object* o, const ui_box& parent, const ui_transform& xf, sc
     }
     graphic* g = q.g && q.g->enabled() ? q.g : nullptr;
     const screen_rect on_screen = r->screen();
-    elements_.push_back({r, g, on_screen, clip, alpha, canvas_scale_, blocks && g && g->raycast_target, interactable});
+    elements_.push_back(
+        {r, g, on_screen, clip, alpha, current_canvas_->scale(), blocks && g && g->raycast_target, interactable});
     if (q.mask) clip = clip.intersect(on_screen);
     box = &r->box();
     here = &r->to_screen();

@@ -122,7 +122,6 @@ class ui_system final : public system, public overlay_painter {
   vec2 laid_out_for_{0};
   render_world* world_ = nullptr;
   canvas* current_canvas_ = nullptr;
-  float canvas_scale_ = 1;  // screen pixels per canvas unit of the canvas being laid out
 };
 
 }  // namespace eng
